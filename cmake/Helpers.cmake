@@ -1,0 +1,41 @@
+# puzzles_library(NAME SOURCES... [DEPS targets...]): a static library of the project, headers
+# included from the repository root ("engine/core/object.h").
+function(puzzles_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${A_DEPS})
+endfunction()
+
+# The environment every test runs in: no display and no sound card are needed.
+set(PUZZLES_TEST_ENV "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;PUZZLES_SOURCE_DIR=${PROJECT_SOURCE_DIR};PUZZLES_BINARY_DIR=${PROJECT_BINARY_DIR}")
+
+# puzzles_test(NAME SOURCES... [DEPS targets...]): one GoogleTest executable; every test case is
+# a CTest test of its own, so the suite runs in parallel.
+function(puzzles_test name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "${PUZZLES_TEST_ENV}" TIMEOUT 600)
+endfunction()
+
+# puzzles_bench(NAME SOURCES... [DEPS targets...]): one Google Benchmark executable.
+function(puzzles_bench name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${A_DEPS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+# Adds every sub-folder of the current folder that has a CMakeLists.txt.
+macro(puzzles_add_subfolders)
+  file(GLOB _subs LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT _subs)
+  foreach(_sub ${_subs})
+    if(IS_DIRECTORY ${_sub} AND EXISTS ${_sub}/CMakeLists.txt)
+      add_subdirectory(${_sub})
+    endif()
+  endforeach()
+endmacro()
