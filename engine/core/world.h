@@ -1,0 +1,133 @@
+#pragma once
+// The World owns every scene object, runs their lifecycle, keeps the frame time and the routine
+// runner, and is the place where the engine's systems are found (`Service<T>()`).
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+#include "engine/core/time.h"
+
+namespace eng {
+
+class ComponentRegistry;
+
+/// Scene id of objects kept across scene changes.
+constexpr int kPersistentScene = -1;
+
+class World {
+public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  /// The world that handles dereference through (the most recently constructed one unless set).
+  static World* Current();
+  void MakeCurrent();
+
+  // --- objects
+  /// Creates an active object under `parent` (nullptr: a root of the active scene).
+  GameObject* Create(std::string name, GameObject* parent = nullptr);
+  GameObject* Get(Handle h) const;
+  /// Destroys at the end of the frame (children too). The handle reads as empty from then on.
+  void Destroy(GameObject* o);
+  void Destroy(Component* c);
+  /// Destroys at once; only for code that owns the object outright (scene unloading, tools).
+  void DestroyImmediate(GameObject* o);
+  /// Keeps a root object (and its subtree) across scene changes.
+  void DontDestroyOnLoad(GameObject* o);
+  /// Root objects of a scene in order (kPersistentScene for the kept ones).
+  std::vector<GameObject*> Roots(int sceneId) const;
+  /// Every root: the active scenes' roots in scene order, then the persistent ones.
+  std::vector<GameObject*> AllRoots() const;
+  /// An object by its full path from a root ("UIMgr/UICanvas/Layer0"); inactive ones included.
+  GameObject* FindByPath(std::string_view path) const;
+  /// Depth-first over every object in tree order (roots as AllRoots).
+  void ForEach(const std::function<void(GameObject&)>& fn, bool includeInactive = true) const;
+  int ObjectCount() const { return liveObjects_; }
+
+  // --- frame phases (the frame loop calls them in this order)
+  void StartPending();
+  void Update();
+  void LateUpdate();
+  /// Resumes end-of-frame routines, then destroys what was marked for destruction.
+  void EndFrame();
+  /// Destroys what was marked for destruction.
+  void FlushDestroyed();
+
+  Time& GetTime() { return time_; }
+  const Time& GetTime() const { return time_; }
+  RoutineRunner& Routines() { return *routines_; }
+
+  // --- scenes (the scene loader builds on these)
+  int ActiveScene() const { return activeScene_; }
+  const std::string& ActiveSceneName() const { return activeSceneName_; }
+  /// Opens a new empty scene and makes it active (new roots go there).
+  int BeginScene(const std::string& name);
+  /// Destroys every root of `sceneId` at once.
+  void UnloadScene(int sceneId);
+
+  // --- services
+  template <class T>
+  T* Service() const {
+    auto it = services_.find(std::type_index(typeid(T)));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+  template <class T>
+  void SetService(T* s) {
+    if (s)
+      services_[std::type_index(typeid(T))] = s;
+    else
+      services_.erase(std::type_index(typeid(T)));
+  }
+  ComponentRegistry& Registry() { return *registry_; }
+
+  /// Called when a component is enabled, disabled, added or about to be destroyed, so systems
+  /// (renderers, colliders) can keep their lists. Rarely needed: most systems walk the tree.
+  uint64_t NextComponentId() { return ++componentSerial_; }
+
+private:
+  friend class GameObject;
+  friend class Component;
+  void Attach(GameObject* o, GameObject* parent);
+  void Detach(GameObject* o);
+  void RefreshActive(GameObject* o, bool parentActive);
+  void ComponentAdded(Component* c);
+  void Enable(Component* c);
+  void Disable(Component* c);
+  void MarkDestroy(GameObject* o);
+  void KillObject(GameObject* o);
+  void KillComponent(Component* c);
+  void Free(GameObject* o);
+  std::vector<ObjectRef>& RootList(int sceneId);
+
+  struct Slot {
+    std::unique_ptr<GameObject> object;
+    uint32_t generation = 0;
+  };
+  std::vector<Slot> slots_;
+  std::vector<uint32_t> freeSlots_;
+  int liveObjects_ = 0;
+  std::vector<Component*> components_;  // live components in the order they were added
+  std::vector<Component*> pendingStart_;
+  std::vector<ObjectRef> pendingDestroy_;
+  std::vector<Component*> pendingDestroyComponents_;
+  bool componentsDirty_ = false;
+  std::vector<std::pair<int, std::vector<ObjectRef>>> sceneRoots_;  // scene id -> roots
+  int activeScene_ = 0;
+  int nextScene_ = 1;
+  std::string activeSceneName_;
+  Time time_;
+  std::unique_ptr<RoutineRunner> routines_;
+  std::unique_ptr<ComponentRegistry> registry_;
+  std::unordered_map<std::type_index, void*> services_;
+  uint64_t componentSerial_ = 0;
+};
+
+}  // namespace eng
