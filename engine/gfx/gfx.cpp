@@ -1,0 +1,241 @@
+#include "engine/gfx/gfx.h"
+
+#include <SDL_image.h>
+
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/log.h"
+
+namespace eng {
+
+Texture::~Texture() {
+  if (tex_) SDL_DestroyTexture(tex_);
+}
+
+SpritePtr SpriteAtlas::Get(const std::string& sprite) const {
+  auto it = sprites_.find(sprite);
+  return it == sprites_.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> SpriteAtlas::Names() const {
+  std::vector<std::string> out;
+  for (const auto& [n, s] : sprites_) out.push_back(n);
+  return out;
+}
+
+void SpriteAtlas::Add(Sprite s) {
+  s.texture = texture_;
+  std::string n = s.name;
+  sprites_[n] = std::make_shared<const Sprite>(std::move(s));
+}
+
+Gfx::Gfx(SDL_Renderer* renderer) : renderer_(renderer) {
+  SDL_Surface* w = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(w, nullptr, SDL_MapRGBA(w->format, 255, 255, 255, 255));
+  white_ = TextureFromSurface(w, "white", false);
+  SDL_FreeSurface(w);
+  const int n = 64;
+  SDL_Surface* c = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_RGBA32);
+  auto* px = static_cast<uint32_t*>(c->pixels);
+  for (int y = 0; y < n; y++)
+    for (int x = 0; x < n; x++) {
+      float dx = x + 0.5f - n / 2.0f, dy = y + 0.5f - n / 2.0f;
+      float d = std::sqrt(dx * dx + dy * dy);
+      float a = std::clamp(n / 2.0f - d, 0.0f, 1.0f);  // one pixel of antialiasing
+      px[y * (c->pitch / 4) + x] = SDL_MapRGBA(c->format, 255, 255, 255, static_cast<Uint8>(a * 255));
+    }
+  circle_ = TextureFromSurface(c, "circle", true);
+  SDL_FreeSurface(c);
+}
+
+Gfx::~Gfx() = default;
+
+Vec2 Gfx::Size() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+TexturePtr Gfx::TextureFromSurface(SDL_Surface* surface, const std::string& name, bool linear) {
+  if (!surface) return nullptr;
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, linear ? "1" : "0");
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
+  if (!t) {
+    LogError("cannot make a texture of '" + name + "': " + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  return std::make_shared<Texture>(t, surface->w, surface->h, name);
+}
+
+TexturePtr Gfx::TextureFromBytes(const std::string& bytes, const std::string& name) {
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  if (!s) {
+    LogError("'" + name + "' is not a picture: " + IMG_GetError());
+    return nullptr;
+  }
+  TexturePtr t = TextureFromSurface(s, name);
+  SDL_FreeSurface(s);
+  return t;
+}
+
+TexturePtr Gfx::TextureFromFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    LogError("no picture at '" + path + "'");
+    return nullptr;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return TextureFromBytes(ss.str(), path);
+}
+
+SpritePtr Gfx::WholeSprite(const TexturePtr& t, float pixelsPerUnit) {
+  if (!t) return nullptr;
+  auto s = std::make_shared<Sprite>();
+  s->name = t->Name();
+  s->texture = t;
+  s->rect = {0, 0, static_cast<float>(t->Width()), static_cast<float>(t->Height())};
+  s->pixelsPerUnit = pixelsPerUnit;
+  return s;
+}
+
+AtlasPtr Gfx::AtlasFromJson(const std::string& name, const std::string& text,
+                            const std::function<std::optional<std::string>(const std::string&)>& readFile) {
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object() || !j.contains("texture") || !j["texture"].is_string() ||
+      !j.contains("sprites") || !j["sprites"].is_object()) {
+    LogError("atlas '" + name + "': expected {\"texture\": …, \"sprites\": {…}}");
+    return nullptr;
+  }
+  auto bytes = readFile(j["texture"].get<std::string>());
+  if (!bytes) {
+    LogError("atlas '" + name + "': texture '" + j["texture"].get<std::string>() + "' is missing");
+    return nullptr;
+  }
+  TexturePtr tex = TextureFromBytes(*bytes, name);
+  if (!tex) return nullptr;
+  auto atlas = std::make_shared<SpriteAtlas>(name, tex);
+  float ppu = j.value("pixelsPerUnit", 100.0f);
+  auto floats = [](const nlohmann::json& a, size_t n, float* out) {
+    if (!a.is_array() || a.size() != n) return false;
+    for (size_t i = 0; i < n; i++) {
+      if (!a[i].is_number()) return false;
+      out[i] = a[i].get<float>();
+    }
+    return true;
+  };
+  for (auto it = j["sprites"].begin(); it != j["sprites"].end(); ++it) {
+    Sprite s;
+    s.name = it.key();
+    s.pixelsPerUnit = ppu;
+    float r[4], p[2] = {0.5f, 0.5f}, b[4] = {0, 0, 0, 0};
+    if (!it->is_object() || !it->contains("rect") || !floats((*it)["rect"], 4, r) ||
+        (it->contains("pivot") && !floats((*it)["pivot"], 2, p)) ||
+        (it->contains("border") && !floats((*it)["border"], 4, b))) {
+      LogError("atlas '" + name + "': sprite '" + it.key() + "' needs \"rect\": [x, y, w, h]");
+      continue;
+    }
+    s.rect = {r[0], r[1], r[2], r[3]};
+    s.pivot = {p[0], p[1]};
+    s.border = {b[0], b[1], b[2], b[3]};
+    if (it->contains("pixelsPerUnit") && (*it)["pixelsPerUnit"].is_number()) s.pixelsPerUnit = (*it)["pixelsPerUnit"];
+    atlas->Add(std::move(s));
+  }
+  return atlas;
+}
+
+void Gfx::Clear(Color c) {
+  Flush();
+  SDL_SetRenderDrawColor(renderer_, Color::Byte(c.r), Color::Byte(c.g), Color::Byte(c.b), Color::Byte(c.a));
+  SDL_RenderClear(renderer_);
+}
+
+void Gfx::DrawTriangles(const TexturePtr& tex, const Vertex* v, int count, BlendMode blend) {
+  SDL_Texture* t = tex ? tex->Sdl() : white_->Sdl();
+  if (t != batchTex_ || blend != batchBlend_) {
+    Flush();
+    batchTex_ = t;
+    batchBlend_ = blend;
+  }
+  for (int i = 0; i < count; i++) {
+    SDL_Vertex sv;
+    sv.position = {v[i].pos.x, v[i].pos.y};
+    sv.color = {Color::Byte(v[i].color.r), Color::Byte(v[i].color.g), Color::Byte(v[i].color.b), Color::Byte(v[i].color.a)};
+    sv.tex_coord = {v[i].uv.x, v[i].uv.y};
+    batch_.push_back(sv);
+  }
+}
+
+void Gfx::DrawQuad(const TexturePtr& tex, const Vec2 c[4], Rect uv, Color color, BlendMode blend) {
+  Vertex v[6];
+  Vec2 t[4] = {{uv.x, uv.y}, {uv.xMax(), uv.y}, {uv.xMax(), uv.yMax()}, {uv.x, uv.yMax()}};
+  const int order[6] = {0, 1, 2, 0, 2, 3};
+  for (int i = 0; i < 6; i++) v[i] = {c[order[i]], color, t[order[i]]};
+  DrawTriangles(tex, v, 6, blend);
+}
+
+void Gfx::DrawRect(Rect r, Color color) {
+  Vec2 c[4] = {{r.x, r.y}, {r.xMax(), r.y}, {r.xMax(), r.yMax()}, {r.x, r.yMax()}};
+  DrawQuad(white_, c, {0, 0, 1, 1}, color);
+}
+
+void Gfx::Apply() {
+  if (clips_.empty()) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  const Rect& r = clips_.back();
+  SDL_Rect sr{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
+              static_cast<int>(std::ceil(r.xMax()) - std::floor(r.x)), static_cast<int>(std::ceil(r.yMax()) - std::floor(r.y))};
+  if (sr.w <= 0 || sr.h <= 0) sr = {0, 0, 0, 0};
+  SDL_RenderSetClipRect(renderer_, &sr);
+}
+
+void Gfx::PushClip(Rect r) {
+  Flush();
+  clips_.push_back(clips_.empty() ? r : Rect::Intersect(clips_.back(), r));
+  Apply();
+}
+
+void Gfx::PopClip() {
+  Flush();
+  if (!clips_.empty()) clips_.pop_back();
+  Apply();
+}
+
+void Gfx::Flush() {
+  if (batch_.empty()) return;
+  SDL_SetTextureBlendMode(batchTex_, batchBlend_ == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(renderer_, batchTex_, batch_.data(), static_cast<int>(batch_.size()), nullptr, 0);
+  drawCalls_++;
+  batch_.clear();
+}
+
+SDL_Surface* Gfx::ReadPixels() {
+  Flush();
+  Vec2 s = Size();
+  SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(s.x), static_cast<int>(s.y), 32, SDL_PIXELFORMAT_RGBA32);
+  if (!surf) return nullptr;
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surf->pixels, surf->pitch) != 0) {
+    LogError(std::string("cannot read the picture: ") + SDL_GetError());
+    SDL_FreeSurface(surf);
+    return nullptr;
+  }
+  return surf;
+}
+
+bool Gfx::SavePng(const std::string& path) {
+  SDL_Surface* s = ReadPixels();
+  if (!s) return false;
+  bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+  if (!ok) LogError("cannot write '" + path + "': " + IMG_GetError());
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+}  // namespace eng
