@@ -20,12 +20,12 @@ World::World() : routines_(std::make_unique<RoutineRunner>(*this)), registry_(st
 World::~World() {
   World* previous = g_current;
   g_current = this;  // handles must resolve here while the objects go
-  routines_.reset();
   for (auto& [id, roots] : sceneRoots_) {
     auto copy = roots;
     for (ObjectRef r : copy)
       if (GameObject* o = Get(r.handle)) DestroyImmediate(o);
   }
+  routines_.reset();
   g_current = previous == this ? nullptr : previous;
 }
 
