@@ -1,0 +1,295 @@
+#include "engine/bundle/bundle.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "engine/core/log.h"
+
+namespace eng {
+namespace {
+
+// An asset larger than this is taken for a damaged size field rather than allocated.
+constexpr uint64_t kMaxAssetBytes = uint64_t{1} << 30;
+
+// A zip archive with no entries is only its end-of-central-directory record. libzip removes an
+// archive left empty instead of writing it, so empty bundles are written by hand.
+const std::string kEmptyArchive("PK\x05\x06\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 22);
+
+// Entry dates are fixed so that the same entries give the same bytes (2000-01-01 UTC).
+constexpr time_t kEntryTime = 946684800;
+
+std::string ZipErrorText(int code) {
+  zip_error_t error;
+  zip_error_init_with_code(&error, code);
+  std::string text = zip_error_strerror(&error);
+  zip_error_fini(&error);
+  return text;
+}
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+// The name without the extension of its last path part; nullopt when that part has none.
+std::optional<std::string_view> Stem(std::string_view name) {
+  const size_t slash = name.rfind('/');
+  const size_t start = slash == std::string_view::npos ? 0 : slash + 1;
+  const size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot <= start) return std::nullopt;
+  return name.substr(0, dot);
+}
+
+}  // namespace
+
+std::unique_ptr<Bundle> Bundle::OpenFile(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) == 0 && !ec) {
+    LogError("Bundle: cannot open '" + path + "': the file is empty, not a zip archive");
+    return nullptr;
+  }
+  int code = 0;
+  zip* archive = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+  if (archive == nullptr) {
+    LogError("Bundle: cannot open '" + path + "': " + ZipErrorText(code));
+    return nullptr;
+  }
+  std::unique_ptr<Bundle> bundle(new Bundle());
+  bundle->source_ = path;
+  bundle->name_ = std::filesystem::path(path).stem().string();
+  return Adopt(std::move(bundle), archive);
+}
+
+std::unique_ptr<Bundle> Bundle::OpenMemory(std::string bytes, std::string name) {
+  const std::string source = "memory:" + name;
+  if (bytes.empty()) {
+    LogError("Bundle: cannot open '" + source + "': no bytes, not a zip archive");
+    return nullptr;
+  }
+  std::unique_ptr<Bundle> bundle(new Bundle());
+  bundle->bytes_ = std::move(bytes);
+  bundle->source_ = source;
+  bundle->name_ = std::move(name);
+
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* src = zip_source_buffer_create(bundle->bytes_.data(), bundle->bytes_.size(), 0, &error);
+  zip* archive = src != nullptr ? zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &error) : nullptr;
+  if (archive == nullptr) {
+    LogError("Bundle: cannot open '" + source + "': " + zip_error_strerror(&error));
+    zip_error_fini(&error);
+    if (src != nullptr) zip_source_free(src);
+    return nullptr;
+  }
+  zip_error_fini(&error);
+  return Adopt(std::move(bundle), archive);
+}
+
+std::unique_ptr<Bundle> Bundle::Adopt(std::unique_ptr<Bundle> bundle, zip* archive) {
+  bundle->archive_ = archive;
+  const zip_int64_t count = zip_get_num_entries(archive, 0);
+  int duplicates = 0;
+  for (zip_int64_t i = 0; i < count; i++) {
+    const char* raw = zip_get_name(archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
+    if (raw == nullptr) continue;
+    std::string name(raw);
+    if (name.empty() || name.back() == '/') continue;  // folders
+    if (bundle->exact_.count(name) != 0) {
+      duplicates++;
+      continue;
+    }
+    const size_t position = bundle->names_.size();
+    bundle->exact_.emplace(name, position);
+    const std::string folded = Lower(name);
+    bundle->folded_.emplace(folded, position);  // keeps the first of names equal but for case
+    if (std::optional<std::string_view> stem = Stem(folded))
+      bundle->stems_.emplace(std::string(*stem), position);
+    bundle->names_.push_back(std::move(name));
+    bundle->indices_.push_back(static_cast<uint64_t>(i));
+  }
+  if (duplicates > 0) {
+    LogWarning("Bundle '" + bundle->source_ + "': " + std::to_string(duplicates) +
+               " entries repeat an earlier name and are ignored");
+  }
+  return bundle;
+}
+
+Bundle::~Bundle() {
+  if (archive_ != nullptr) zip_discard(archive_);
+}
+
+std::optional<std::string> Bundle::Find(std::string_view name) const {
+  auto found = exact_.find(name);
+  if (found != exact_.end()) return names_[found->second];
+  const std::string folded = Lower(name);
+  found = folded_.find(folded);
+  if (found != folded_.end()) return names_[found->second];
+  found = stems_.find(folded);
+  if (found != stems_.end()) return names_[found->second];
+  return std::nullopt;
+}
+
+std::optional<std::string> Bundle::Read(std::string_view name) const {
+  auto found = exact_.find(name);
+  if (found == exact_.end()) {
+    LogError("Bundle '" + source_ + "': no entry '" + std::string(name) + "'");
+    return std::nullopt;
+  }
+  const zip_uint64_t index = indices_[found->second];
+  auto fail = [&](const std::string& why) {
+    LogError("Bundle '" + source_ + "': cannot read '" + std::string(name) + "': " + why);
+    return std::nullopt;
+  };
+
+  std::lock_guard<std::mutex> lock(mutex_);
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (zip_stat_index(archive_, index, 0, &st) != 0) return fail(zip_strerror(archive_));
+  const bool sized = (st.valid & ZIP_STAT_SIZE) != 0;
+  if (sized && st.size > kMaxAssetBytes) return fail("entry claims " + std::to_string(st.size) + " bytes");
+
+  zip_file_t* file = zip_fopen_index(archive_, index, 0);
+  if (file == nullptr) return fail(zip_strerror(archive_));
+  // One byte of room past the expected size: the read that finds the end checks the CRC.
+  std::string out(sized ? static_cast<size_t>(st.size) + 1 : size_t{64 * 1024}, '\0');
+  size_t got = 0;
+  std::string error;
+  for (;;) {
+    if (got == out.size()) {
+      if (out.size() > kMaxAssetBytes) {
+        error = "entry is larger than " + std::to_string(kMaxAssetBytes) + " bytes";
+        break;
+      }
+      out.resize(out.size() * 2);
+    }
+    const zip_int64_t n = zip_fread(file, out.data() + got, out.size() - got);
+    if (n < 0) {
+      error = zip_file_strerror(file);
+      break;
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  const int closed = zip_fclose(file);
+  if (!error.empty()) return fail(error);
+  if (closed != 0) return fail(ZipErrorText(closed));
+  if (sized && got != st.size) {
+    return fail("expected " + std::to_string(st.size) + " bytes, got " + std::to_string(got));
+  }
+  out.resize(got);
+  return out;
+}
+
+bool BundleWriter::Add(std::string name, std::string bytes) {
+  if (name.empty() || name.back() == '/' || name.find('\0') != std::string::npos) {
+    LogError("BundleWriter: invalid entry name '" + std::string(name.c_str()) + "'");
+    return false;
+  }
+  auto same = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e.first == name; });
+  if (same != entries_.end()) {
+    same->second = std::move(bytes);
+  } else {
+    entries_.emplace_back(std::move(name), std::move(bytes));
+  }
+  return true;
+}
+
+bool BundleWriter::AddAll(zip* archive, const std::string& target) const {
+  for (const auto& [name, bytes] : entries_) {
+    zip_source_t* src = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
+    const zip_int64_t index =
+        src != nullptr ? zip_file_add(archive, name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) : -1;
+    if (index < 0) {
+      if (src != nullptr) zip_source_free(src);
+      LogError("BundleWriter: cannot add '" + name + "' to '" + target + "': " + zip_strerror(archive));
+      return false;
+    }
+    const auto i = static_cast<zip_uint64_t>(index);
+    if (zip_set_file_compression(archive, i, ZIP_CM_DEFLATE, 0) != 0 ||
+        zip_file_set_mtime(archive, i, kEntryTime, 0) != 0) {
+      LogError("BundleWriter: cannot set up '" + name + "' in '" + target + "': " + zip_strerror(archive));
+      return false;
+    }
+  }
+  return true;
+}
+
+bool BundleWriter::Write(const std::string& path) const {
+  if (entries_.empty()) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(kEmptyArchive.data(), static_cast<std::streamsize>(kEmptyArchive.size()));
+    out.close();
+    if (!out) LogError("BundleWriter: cannot write '" + path + "'");
+    return static_cast<bool>(out);
+  }
+  int code = 0;
+  zip* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+  if (archive == nullptr) {
+    LogError("BundleWriter: cannot create '" + path + "': " + ZipErrorText(code));
+    return false;
+  }
+  if (!AddAll(archive, path)) {
+    zip_discard(archive);
+    return false;
+  }
+  if (zip_close(archive) != 0) {
+    LogError("BundleWriter: cannot write '" + path + "': " + zip_strerror(archive));
+    zip_discard(archive);
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::string> BundleWriter::WriteMemory() const {
+  if (entries_.empty()) return kEmptyArchive;
+  const std::string target = "memory";
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* src = zip_source_buffer_create(nullptr, 0, 0, &error);
+  zip* archive = src != nullptr ? zip_open_from_source(src, ZIP_TRUNCATE, &error) : nullptr;
+  if (archive == nullptr) {
+    LogError("BundleWriter: cannot create an archive in memory: " + std::string(zip_error_strerror(&error)));
+    zip_error_fini(&error);
+    if (src != nullptr) zip_source_free(src);
+    return std::nullopt;
+  }
+  zip_error_fini(&error);
+  zip_source_keep(src);  // the bytes are read back after the archive is closed
+  if (!AddAll(archive, target)) {
+    zip_discard(archive);
+    zip_source_free(src);
+    return std::nullopt;
+  }
+  if (zip_close(archive) != 0) {
+    LogError("BundleWriter: cannot write an archive in memory: " + std::string(zip_strerror(archive)));
+    zip_discard(archive);
+    zip_source_free(src);
+    return std::nullopt;
+  }
+
+  std::optional<std::string> out;
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (zip_source_stat(src, &st) == 0 && (st.valid & ZIP_STAT_SIZE) != 0 && zip_source_open(src) == 0) {
+    std::string bytes(static_cast<size_t>(st.size), '\0');
+    if (zip_source_read(src, bytes.data(), bytes.size()) == static_cast<zip_int64_t>(bytes.size())) {
+      out = std::move(bytes);
+    }
+    zip_source_close(src);
+  }
+  if (!out) {
+    LogError("BundleWriter: cannot read back the archive written in memory: " +
+             std::string(zip_error_strerror(zip_source_error(src))));
+  }
+  zip_source_free(src);
+  return out;
+}
+
+}  // namespace eng
