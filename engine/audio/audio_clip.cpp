@@ -1,0 +1,111 @@
+#include "engine/audio/audio_clip.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/audio/audio_device.h"
+#include "engine/audio/audio_format.h"
+#include "engine/core/log.h"
+
+namespace eng {
+namespace {
+
+// Larger files are not sound effects or loops; refusing them keeps a bad path from eating memory.
+constexpr std::uintmax_t kMaxFileBytes = 256u << 20;
+
+float ChunkSeconds(const Mix_Chunk* chunk) {
+  int frequency = 0, channels = 0;
+  uint16_t format = 0;
+  if (!chunk || !audio_internal::DeviceFormat(&frequency, &format, &channels)) return 0;
+  const Uint32 frameBytes = static_cast<Uint32>(SDL_AUDIO_BITSIZE(format) / 8 * channels);
+  if (frequency <= 0 || frameBytes == 0) return 0;
+  return static_cast<float>(static_cast<double>(chunk->alen / frameBytes) / frequency);
+}
+
+}  // namespace
+
+AudioClip::AudioClip(std::string name, std::vector<uint8_t> bytes, float length)
+    : name_(std::move(name)), bytes_(std::move(bytes)), length_(length) {}
+
+AudioClip::~AudioClip() {
+  if (chunk_) Mix_FreeChunk(chunk_);
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromBytes(std::string name, std::span<const uint8_t> bytes) {
+  std::string probeError;
+  const std::optional<AudioStreamInfo> info = ProbeAudio(bytes, &probeError);
+  const bool device = audio_internal::DeviceSession() != 0;
+  if (!info && (!device || bytes.empty())) {
+    LogError("audio clip '" + name + "': " + probeError);
+    return nullptr;
+  }
+  std::shared_ptr<AudioClip> clip(new AudioClip(std::move(name), {bytes.begin(), bytes.end()},
+                                                info ? static_cast<float>(info->seconds) : 0));
+  if (!device) return clip;
+  if (!clip->Decode()) {
+    LogError("audio clip '" + clip->name_ + "': cannot decode: " + Mix_GetError() +
+             (info ? "" : " (" + probeError + ")"));
+    return nullptr;
+  }
+  // Formats the header reader does not know (AIFF, MP3...) or that leave the length unsaid.
+  if (!info || info->seconds <= 0) clip->length_ = ChunkSeconds(clip->chunk_);
+  return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromFile(const std::string& path) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) {
+    LogError("audio clip '" + path + "': cannot read: " + ec.message());
+    return nullptr;
+  }
+  if (size > kMaxFileBytes) {
+    LogError("audio clip '" + path + "': file too large (" + std::to_string(size) + " bytes)");
+    return nullptr;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+    LogError("audio clip '" + path + "': cannot read the file");
+    return nullptr;
+  }
+  return FromBytes(std::filesystem::path(path).filename().string(), bytes);
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::span<const int16_t> mono,
+                                                  int sampleRate) {
+  if (sampleRate <= 0) {
+    LogError("audio clip '" + name + "': sample rate must be positive, got " + std::to_string(sampleRate));
+    return nullptr;
+  }
+  // Going through WAV lets SDL_mixer do the conversion to the device's rate and format.
+  const std::vector<uint8_t> wav = EncodeWavPcm16(mono, sampleRate);
+  if (wav.empty()) {
+    LogError("audio clip '" + name + "': too many samples");
+    return nullptr;
+  }
+  return FromBytes(std::move(name), wav);
+}
+
+bool AudioClip::Decode() {
+  if (chunk_) Mix_FreeChunk(chunk_);
+  chunk_ = nullptr;
+  chunkSession_ = audio_internal::DeviceSession();
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size()));
+  if (!rw) return false;
+  chunk_ = Mix_LoadWAV_RW(rw, 1);
+  return chunk_ != nullptr;
+}
+
+Mix_Chunk* AudioClip::Chunk() {
+  const uint64_t session = audio_internal::DeviceSession();
+  if (session == 0) return nullptr;
+  if (session == chunkSession_) return chunk_;
+  if (!Decode()) LogError("audio clip '" + name_ + "': cannot decode: " + Mix_GetError());
+  return chunk_;
+}
+
+}  // namespace eng

@@ -1,0 +1,53 @@
+#pragma once
+// A sound ready to play. It keeps its encoded bytes and, while an audio device is open, the
+// samples decoded into the device's format; voices share it, so it lives as long as any of them.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+struct Mix_Chunk;
+
+namespace eng {
+
+class AudioClip {
+ public:
+  /// Loads WAV, OGG (Vorbis, Opus) or FLAC bytes; `name` is what logs call it. With a device open
+  /// the bytes are decoded now; without one only the headers are checked. Returns nullptr and
+  /// logs an error when the bytes are not a playable sound.
+  static std::shared_ptr<AudioClip> FromBytes(std::string name, std::span<const uint8_t> bytes);
+  /// Loads a sound file (see FromBytes); its name is the file name. nullptr when unreadable.
+  static std::shared_ptr<AudioClip> FromFile(const std::string& path);
+  /// A clip made of 16-bit mono samples at `sampleRate` Hz (usually 44100), for synthesised
+  /// effects and tests. nullptr when the rate is not positive.
+  static std::shared_ptr<AudioClip> FromSamples(std::string name, std::span<const int16_t> mono,
+                                                int sampleRate);
+
+  ~AudioClip();
+  AudioClip(const AudioClip&) = delete;
+  AudioClip& operator=(const AudioClip&) = delete;
+
+  /// The name given at load (file name for files).
+  const std::string& Name() const { return name_; }
+  /// Duration in seconds (0 for an empty clip).
+  float Length() const { return length_; }
+
+  /// The samples in the open device's format, decoded on first use after each device open;
+  /// nullptr when no device is open or decoding fails (logged). Used by AudioSystem.
+  Mix_Chunk* Chunk();
+
+ private:
+  AudioClip(std::string name, std::vector<uint8_t> bytes, float length);
+  bool Decode();
+
+  std::string name_;
+  std::vector<uint8_t> bytes_;
+  float length_ = 0;
+  Mix_Chunk* chunk_ = nullptr;
+  uint64_t chunkSession_ = 0;  // device session chunk_ was decoded for
+};
+
+using AudioClipPtr = std::shared_ptr<AudioClip>;
+
+}  // namespace eng

@@ -1,0 +1,276 @@
+#include "engine/audio/audio_system.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "engine/audio/audio_device.h"
+#include "engine/core/log.h"
+
+namespace eng {
+namespace {
+
+// SDL_mixer is one global device, so at most one AudioSystem drives it.
+AudioSystem* g_owner = nullptr;
+uint64_t g_session = 0;
+uint64_t g_sessionCount = 0;
+
+// Set on the audio thread when a channel ends; read and cleared on the main thread in Update.
+std::array<std::atomic<bool>, AudioSystem::kVoiceCount> g_channelDone{};
+
+void SDLCALL OnChannelDone(int channel) {
+  if (channel >= 0 && channel < AudioSystem::kVoiceCount) {
+    g_channelDone[static_cast<size_t>(channel)].store(true, std::memory_order_release);
+  }
+}
+
+float Clamp01OrZero(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
+
+}  // namespace
+
+namespace audio_internal {
+uint64_t DeviceSession() { return g_session; }
+void SetDeviceSession(uint64_t session) { g_session = session; }
+bool DeviceFormat(int* frequency, uint16_t* format, int* channels) {
+  int f = 0, c = 0;
+  Uint16 fmt = 0;
+  if (g_session == 0 || Mix_QuerySpec(&f, &fmt, &c) == 0) return false;
+  *frequency = f;
+  *format = fmt;
+  *channels = c;
+  return true;
+}
+}  // namespace audio_internal
+
+AudioSystem::~AudioSystem() { Close(); }
+
+bool AudioSystem::Open() {
+  Close();
+  if (g_owner) {
+    LogWarning("audio: another AudioSystem holds the device; this one stays silent");
+    return false;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    LogWarning(std::string("audio: no audio device (") + SDL_GetError() + "); running silent");
+    return false;
+  }
+  // A codec missing at run time only loses its own format; WAV always works.
+  Mix_Init(MIX_INIT_OGG | MIX_INIT_FLAC | MIX_INIT_OPUS);
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    LogWarning(std::string("audio: cannot open the device (") + Mix_GetError() + "); running silent");
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  Mix_AllocateChannels(kVoiceCount);
+  for (auto& done : g_channelDone) done.store(false);
+  Mix_ChannelFinished(OnChannelDone);
+  g_owner = this;
+  device_ = true;
+  audio_internal::SetDeviceSession(++g_sessionCount);
+  int frequency = 0, channels = 0;
+  uint16_t format = 0;
+  audio_internal::DeviceFormat(&frequency, &format, &channels);
+  LogInfo("audio: device open on '" +
+          std::string(SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?") + "', " +
+          std::to_string(frequency) + " Hz, " + std::to_string(channels) + " channels");
+  return true;
+}
+
+void AudioSystem::OpenSilent() { Close(); }
+
+void AudioSystem::Close() {
+  if (device_) {
+    Mix_HaltChannel(-1);
+    Mix_ChannelFinished(nullptr);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    audio_internal::SetDeviceSession(0);
+    g_owner = nullptr;
+    device_ = false;
+  }
+  // Generations survive, so handles from before stay stale.
+  for (Voice& v : voices_) {
+    v.clip.reset();
+    v.active = false;
+    v.paused = false;
+  }
+}
+
+void AudioSystem::Update(float realDt) {
+  const double dt = std::isfinite(realDt) && realDt > 0 ? realDt : 0.0;
+  for (int c = 0; c < kVoiceCount; ++c) {
+    Voice& v = voices_[static_cast<size_t>(c)];
+    if (device_) {
+      if (g_channelDone[static_cast<size_t>(c)].exchange(false, std::memory_order_acquire) && v.active) {
+        Release(c);
+      }
+      continue;
+    }
+    if (!v.active || v.paused) continue;
+    v.elapsed += dt;
+    const double length = v.clip->Length();
+    if (v.loop) {
+      if (length > 0) v.elapsed = std::fmod(v.elapsed, length);
+    } else if (v.elapsed >= length) {
+      Release(c);
+    }
+  }
+}
+
+int AudioSystem::PickChannel() {
+  int oldest = -1;
+  for (int c = 0; c < kVoiceCount; ++c) {
+    const Voice& v = voices_[static_cast<size_t>(c)];
+    if (!v.active) return c;
+    if (!v.loop && (oldest < 0 || v.started < voices_[static_cast<size_t>(oldest)].started)) oldest = c;
+  }
+  return oldest;
+}
+
+VoiceId AudioSystem::Play(std::shared_ptr<AudioClip> clip, const PlayOptions& options) {
+  if (!clip) {
+    LogError("audio: Play without a clip");
+    return {};
+  }
+  Mix_Chunk* chunk = nullptr;
+  if (device_) {
+    chunk = clip->Chunk();
+    if (!chunk) return {};  // the clip logged why
+  }
+  const int c = PickChannel();
+  if (c < 0) {
+    LogWarning("audio: every voice is looping; '" + clip->Name() + "' not played");
+    return {};
+  }
+  Voice& v = voices_[static_cast<size_t>(c)];
+  if (v.active) Release(c);
+  v.generation = v.generation == UINT32_MAX ? 1 : v.generation + 1;
+  v.clip = std::move(clip);
+  v.active = true;
+  v.paused = false;
+  v.loop = options.loop;
+  v.volume = Clamp01OrZero(options.volume);
+  v.bus = options.bus;
+  v.elapsed = 0;
+  v.started = ++playCount_;
+  if (device_) {
+    ApplyVolume(c);
+    if (Mix_PlayChannel(c, chunk, v.loop ? -1 : 0) < 0) {
+      LogError("audio: cannot play '" + v.clip->Name() + "': " + Mix_GetError());
+      Release(c);
+      return {};
+    }
+  }
+  return {static_cast<uint32_t>(c), v.generation};
+}
+
+void AudioSystem::Release(int channel) {
+  Voice& v = voices_[static_cast<size_t>(channel)];
+  if (device_) {
+    Mix_HaltChannel(channel);
+    // Halting reports the channel done; that report belongs to this voice, not the next one.
+    g_channelDone[static_cast<size_t>(channel)].store(false);
+  }
+  v.clip.reset();
+  v.active = false;
+  v.paused = false;
+}
+
+AudioSystem::Voice* AudioSystem::Find(VoiceId id) {
+  if (!id.IsValid() || id.index >= static_cast<uint32_t>(kVoiceCount)) return nullptr;
+  Voice& v = voices_[id.index];
+  return v.active && v.generation == id.generation ? &v : nullptr;
+}
+
+const AudioSystem::Voice* AudioSystem::Find(VoiceId id) const {
+  return const_cast<AudioSystem*>(this)->Find(id);
+}
+
+void AudioSystem::Stop(VoiceId voice) {
+  if (Find(voice)) Release(static_cast<int>(voice.index));
+}
+
+void AudioSystem::Pause(VoiceId voice) {
+  Voice* v = Find(voice);
+  if (!v || v->paused) return;
+  v->paused = true;
+  if (!device_) return;
+  const int channel = static_cast<int>(voice.index);
+  Mix_Pause(channel);
+  // SDL_mixer stores the pause time as the "paused" flag, so a pause at tick 0 (just after SDL
+  // starts, or when the tick counter wraps) does not take; one millisecond later it does.
+  if (!Mix_Paused(channel) && Mix_Playing(channel)) {
+    SDL_Delay(1);
+    Mix_Pause(channel);
+  }
+}
+
+void AudioSystem::Resume(VoiceId voice) {
+  Voice* v = Find(voice);
+  if (!v || !v->paused) return;
+  v->paused = false;
+  if (device_) Mix_Resume(static_cast<int>(voice.index));
+}
+
+void AudioSystem::SetVolume(VoiceId voice, float volume) {
+  Voice* v = Find(voice);
+  if (!v) return;
+  v->volume = Clamp01OrZero(volume);
+  ApplyVolume(static_cast<int>(voice.index));
+}
+
+float AudioSystem::Volume(VoiceId voice) const {
+  const Voice* v = Find(voice);
+  return v ? v->volume : 0.0f;
+}
+
+bool AudioSystem::IsPlaying(VoiceId voice) const {
+  const Voice* v = Find(voice);
+  return v && !v->paused;
+}
+
+bool AudioSystem::IsPaused(VoiceId voice) const {
+  const Voice* v = Find(voice);
+  return v && v->paused;
+}
+
+void AudioSystem::StopAll() {
+  for (int c = 0; c < kVoiceCount; ++c) {
+    if (voices_[static_cast<size_t>(c)].active) Release(c);
+  }
+}
+
+int AudioSystem::ActiveVoices() const {
+  return static_cast<int>(
+      std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.active; }));
+}
+
+void AudioSystem::SetMusicVolume(float volume) {
+  musicVolume_ = Clamp01OrZero(volume);
+  for (int c = 0; c < kVoiceCount; ++c) {
+    if (voices_[static_cast<size_t>(c)].active && voices_[static_cast<size_t>(c)].bus == AudioBus::Music)
+      ApplyVolume(c);
+  }
+}
+
+void AudioSystem::SetSoundVolume(float volume) {
+  soundVolume_ = Clamp01OrZero(volume);
+  for (int c = 0; c < kVoiceCount; ++c) {
+    if (voices_[static_cast<size_t>(c)].active && voices_[static_cast<size_t>(c)].bus == AudioBus::Sound)
+      ApplyVolume(c);
+  }
+}
+
+void AudioSystem::ApplyVolume(int channel) {
+  if (!device_) return;
+  const Voice& v = voices_[static_cast<size_t>(channel)];
+  const float master = v.bus == AudioBus::Music ? musicVolume_ : soundVolume_;
+  Mix_Volume(channel, static_cast<int>(std::lround(v.volume * master * MIX_MAX_VOLUME)));
+}
+
+}  // namespace eng

@@ -1,0 +1,110 @@
+#pragma once
+// Sound output on SDL_mixer: a fixed set of voices (one mixer channel each) playing shared clips.
+// Without a device (no sound card, a bad driver, or OpenSilent) every call still works and keeps
+// the same bookkeeping in the time Update is given, so gameplay and tests never depend on hearing
+// anything.
+// Use from the main thread only.
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "engine/audio/audio_clip.h"
+
+namespace eng {
+
+/// A playing voice. `index` is the voice (and mixer channel); `generation` tells a voice from the
+/// earlier ones that used the same channel. The default value is no voice.
+struct VoiceId {
+  uint32_t index = 0;
+  uint32_t generation = 0;  ///< 0: no voice
+  constexpr bool IsValid() const { return generation != 0; }
+  constexpr bool operator==(const VoiceId&) const = default;
+};
+
+/// Which master volume a voice follows.
+enum class AudioBus { Sound, Music };
+
+struct PlayOptions {
+  float volume = 1.0f;  ///< 0..1, multiplied by the bus's master volume
+  bool loop = false;    ///< loops never end on their own and are never stolen
+  float pitch = 1.0f;   ///< accepted for callers' convenience; SDL_mixer channels cannot repitch yet
+  AudioBus bus = AudioBus::Sound;
+};
+
+class AudioSystem {
+ public:
+  /// Voices (mixer channels) available at once.
+  static constexpr int kVoiceCount = 32;
+
+  AudioSystem() = default;
+  ~AudioSystem();
+  AudioSystem(const AudioSystem&) = delete;
+  AudioSystem& operator=(const AudioSystem&) = delete;
+
+  /// Opens the default device (44100 Hz, stereo, 1024-frame buffer). Returns false, logs one
+  /// warning and works silently when no device opens or another AudioSystem holds it. Closes
+  /// whatever this system had open first.
+  bool Open();
+  /// Works without a device from now on (tests, headless runs). Closes any open device first.
+  void OpenSilent();
+  /// Stops every voice and releases the device. Safe to call twice; the destructor calls it.
+  void Close();
+  /// True unless a device is open (also before Open).
+  bool IsSilent() const { return !device_; }
+
+  /// Resolves finished voices; without a device, advances every unpaused voice by `realDt`
+  /// seconds (real time, not the game's scaled time). Negative or non-finite steps count as 0.
+  void Update(float realDt);
+
+  /// Starts `clip`. When all voices are busy the oldest non-looping one is stopped for it.
+  /// Returns no voice (and logs) for a null clip or when every voice loops.
+  VoiceId Play(std::shared_ptr<AudioClip> clip, const PlayOptions& options = {});
+  /// Stale or empty handles are ignored by every call below.
+  void Stop(VoiceId voice);
+  void Pause(VoiceId voice);
+  void Resume(VoiceId voice);
+  /// Voice volume 0..1 (clamped), before the bus's master volume.
+  void SetVolume(VoiceId voice, float volume);
+  /// The voice's own volume; 0 for no voice.
+  float Volume(VoiceId voice) const;
+  /// True while the voice sounds: started, not yet finished or stopped, and not paused.
+  bool IsPlaying(VoiceId voice) const;
+  /// True while the voice is paused (it keeps its place and resumes from there).
+  bool IsPaused(VoiceId voice) const;
+  void StopAll();
+  /// Voices playing or paused.
+  int ActiveVoices() const;
+
+  /// Master volumes 0..1 (clamped), 1 by default; they apply to playing voices at once.
+  void SetMusicVolume(float volume);
+  float MusicVolume() const { return musicVolume_; }
+  void SetSoundVolume(float volume);
+  float SoundVolume() const { return soundVolume_; }
+
+ private:
+  struct Voice {
+    std::shared_ptr<AudioClip> clip;
+    uint32_t generation = 0;
+    bool active = false;
+    bool paused = false;
+    bool loop = false;
+    float volume = 1.0f;
+    AudioBus bus = AudioBus::Sound;
+    double elapsed = 0;    // seconds played, kept without a device
+    uint64_t started = 0;  // play order, for stealing the oldest
+  };
+
+  Voice* Find(VoiceId id);
+  const Voice* Find(VoiceId id) const;
+  int PickChannel();
+  void Release(int channel);
+  void ApplyVolume(int channel);
+
+  std::array<Voice, kVoiceCount> voices_{};
+  bool device_ = false;
+  uint64_t playCount_ = 0;
+  float musicVolume_ = 1.0f;
+  float soundVolume_ = 1.0f;
+};
+
+}  // namespace eng

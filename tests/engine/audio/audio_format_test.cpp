@@ -1,0 +1,96 @@
+#include "engine/audio/audio_format.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/engine/audio/audio_fixtures.h"
+
+namespace eng {
+namespace {
+
+using test::Concat;
+using test::OggPage;
+
+std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+
+TEST(ProbeAudio, ReadsLengthFromHeaders) {
+  const std::vector<int16_t> half = test::Tone(0.5, 22050);
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    std::string format;
+    int rate, channels;
+    double seconds;
+  };
+  const Case cases[] = {
+      {"wav", EncodeWavPcm16(half, 22050), "WAV", 22050, 1, 0.5},
+      {"empty wav", EncodeWavPcm16({}, 8000), "WAV", 8000, 1, 0.0},
+      {"flac", test::Flac(half, 22050), "FLAC", 22050, 1, 0.5},
+      {"flac behind an ID3 tag",
+       Concat({{'I', 'D', '3', 4, 0, 0, 0, 0, 0, 3, 'a', 'b', 'c'}, test::Flac(half, 22050)}), "FLAC", 22050,
+       1, 0.5},
+      {"flac of unknown length", test::Flac(half, 22050, 0), "FLAC", 22050, 1, 0.0},
+      // The last page with a granule gives the length; a trailing page ending no packet (-1) and
+      // a page of another stream are skipped.
+      {"vorbis",
+       Concat({OggPage(7, 0, test::VorbisIdPacket(32000, 2)), OggPage(7, 48000, "audio"),
+               OggPage(7, ~uint64_t{0}, "tail"), OggPage(9, 999999, "other stream")}),
+       "OGG Vorbis", 32000, 2, 1.5},
+      {"opus minus pre-skip", Concat({OggPage(3, 0, test::OpusHeadPacket(1, 312)), OggPage(3, 24312, "x")}),
+       "OGG Opus", 48000, 1, 0.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    const auto info = ProbeAudio(c.bytes, &error);
+    ASSERT_TRUE(info) << error;
+    EXPECT_EQ(info->format, c.format);
+    EXPECT_EQ(info->sampleRate, c.rate);
+    EXPECT_EQ(info->channels, c.channels);
+    EXPECT_NEAR(info->seconds, c.seconds, 1e-6);
+  }
+}
+
+TEST(ProbeAudio, RejectsWhatIsNotASound) {
+  const std::vector<uint8_t> flac = test::Flac(test::Tone(0.1), 44100);
+  std::vector<uint8_t> zeroRateFlac = flac;
+  zeroRateFlac[18] = zeroRateFlac[19] = 0;
+  zeroRateFlac[20] &= 0x0f;
+  std::vector<uint8_t> wav = EncodeWavPcm16(test::Tone(0.1), 44100);
+  std::vector<uint8_t> zeroChannelWav = wav;
+  zeroChannelWav[22] = 0;
+  std::string unknownCodec = test::VorbisIdPacket(44100, 1);
+  unknownCodec[1] = 'X';
+  const std::vector<uint8_t> vorbisPage = OggPage(1, 100, test::VorbisIdPacket(44100, 1));
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  };
+  const Case cases[] = {
+      {"nothing", {}},
+      {"text", Bytes("this is not a sound file at all")},
+      {"wav header cut short", std::vector<uint8_t>(wav.begin(), wav.begin() + 20)},
+      {"wav with no channels", zeroChannelWav},
+      {"ogg magic only", Bytes("OggS")},
+      {"ogg page cut short", std::vector<uint8_t>(vorbisPage.begin(), vorbisPage.begin() + 30)},
+      {"ogg of an unknown codec", OggPage(1, 100, unknownCodec)},
+      {"vorbis of rate 0", OggPage(1, 100, test::VorbisIdPacket(0, 1))},
+      {"ogg of implausible length", OggPage(1, ~uint64_t{0} - 1, test::VorbisIdPacket(8000, 1))},
+      {"flac cut in STREAMINFO", std::vector<uint8_t>(flac.begin(), flac.begin() + 20)},
+      {"flac of rate 0", zeroRateFlac},
+      {"mp3 behind an ID3 tag", Bytes(std::string("ID3\x04\0\0\0\0\0\0\xff\xfb", 12))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    EXPECT_FALSE(ProbeAudio(c.bytes, &error));
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+TEST(EncodeWavPcm16, RejectsBadRate) {
+  EXPECT_TRUE(EncodeWavPcm16(test::Tone(0.01), 0).empty());
+  EXPECT_TRUE(EncodeWavPcm16(test::Tone(0.01), -44100).empty());
+}
+
+}  // namespace
+}  // namespace eng
