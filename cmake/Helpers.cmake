@@ -17,8 +17,10 @@ function(puzzles_test name)
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # The environment is a list: its semicolons must survive being passed on as one property value.
+  string(REPLACE ";" "\\;" _env "${PUZZLES_TEST_ENV}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${PUZZLES_TEST_ENV}" TIMEOUT 600)
+    PROPERTIES ENVIRONMENT "${_env}" TIMEOUT 600)
 endfunction()
 
 # puzzles_bench(NAME SOURCES... [DEPS targets...]): one Google Benchmark executable.

@@ -1,0 +1,212 @@
+#include "app/automation.h"
+
+#include <cctype>
+#include <cmath>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/runtime/inspect.h"
+
+namespace app {
+
+using nlohmann::json;
+
+namespace {
+
+std::string Fail(const std::string& why) { return json{{"ok", false}, {"error", why}}.dump(); }
+
+bool ParseFloat(const std::string& s, float& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  double v = std::strtod(s.c_str(), &end);
+  if (*end != 0 || !std::isfinite(v)) return false;
+  out = static_cast<float>(v);
+  return true;
+}
+
+bool ParseLong(const std::string& s, long& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  long v = std::strtol(s.c_str(), &end, 10);
+  if (*end != 0) return false;
+  out = v;
+  return true;
+}
+
+std::vector<std::string> Words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> w;
+  std::string s;
+  while (in >> s) w.push_back(s);
+  return w;
+}
+
+// The text after the first `n` words and the one blank that follows them, spaces kept.
+std::string RestAfterWords(const std::string& line, int n) {
+  size_t i = 0;
+  for (int k = 0; k < n; k++) {
+    while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) i++;
+    while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) i++;
+  }
+  return i < line.size() ? line.substr(i + 1) : "";
+}
+
+json Vec(eng::Vec3 v) { return json::array({v.x, v.y, v.z}); }
+
+}  // namespace
+
+std::string Automation::Handle(const std::string& line) {
+  auto w = Words(line);
+  if (w.empty()) return Fail("empty command");
+  const std::string& cmd = w[0];
+  eng::Time& time = engine_.GetWorld().GetTime();
+  auto frameAnswer = [&] {
+    return json{{"ok", true}, {"frame", time.frameCount}, {"time", time.time}}.dump();
+  };
+
+  if (cmd == "step") {
+    long n = 1;
+    if (w.size() > 2 || (w.size() == 2 && (!ParseLong(w[1], n) || n < 0 || n > 1000000)))
+      return Fail("usage: step N (0 to 1000000 frames)");
+    for (long i = 0; i < n && !engine_.QuitRequested(); i++) engine_.Frame();
+    return frameAnswer();
+  }
+  if (cmd == "wait") {
+    float s = 0;
+    if (w.size() != 2 || !ParseFloat(w[1], s) || s < 0 || s > 36000) return Fail("usage: wait SECONDS (0 to 36000)");
+    double until = time.time + s - 1e-6;
+    // Game time stands still at time scale 0: give up after the real-time equivalent of 10x.
+    long limit = static_cast<long>(std::ceil(s / time.fixedFrameTime)) * 10 + 10;
+    for (long i = 0; time.time < until && !engine_.QuitRequested(); i++) {
+      if (i >= limit) return Fail("game time is not advancing (time scale " + std::to_string(time.timeScale) + ")");
+      engine_.Frame();
+    }
+    return frameAnswer();
+  }
+  if (cmd == "size") {
+    if (w.size() != 1) return Fail("usage: size");
+    return json{{"ok", true}, {"width", engine_.Config().renderWidth}, {"height", engine_.Config().renderHeight}}.dump();
+  }
+  if (cmd == "press" || cmd == "move" || cmd == "release") {
+    float x = 0, y = 0;
+    if (w.size() != 3 || !ParseFloat(w[1], x) || !ParseFloat(w[2], y)) return Fail("usage: " + cmd + " X Y");
+    eng::PointerEvent e;
+    e.type = cmd == "press" ? eng::PointerEvent::Type::Press
+             : cmd == "move" ? eng::PointerEvent::Type::Move
+                             : eng::PointerEvent::Type::Release;
+    e.x = x;
+    e.y = y;
+    engine_.GetPointer().Inject(e);
+    engine_.Frame();
+    return json{{"ok", true}}.dump();
+  }
+  if (cmd == "click" || cmd == "get") {
+    if (w.size() != 2) return Fail("usage: " + cmd + " PATH");
+    eng::GameObject* o = eng::FindBySuffix(engine_.GetWorld(), w[1]);
+    if (!o) return Fail("no object at '" + w[1] + "'");
+    eng::ObjectState st = eng::Inspect(engine_, *o);
+    if (cmd == "get") {
+      json j{{"ok", true},
+             {"path", o->FullPath()},
+             {"active", o->ActiveSelf()},
+             {"activeInHierarchy", o->ActiveInHierarchy()},
+             {"position", Vec(o->Position())},
+             {"screen", json::array({st.screen.x, st.screen.y})}};
+      if (st.text) j["text"] = *st.text;
+      if (st.fill) j["fill"] = *st.fill;
+      if (st.sprite) j["sprite"] = *st.sprite;
+      return j.dump();
+    }
+    if (!st.isScreenControl) return Fail("'" + o->FullPath() + "' is not a screen control");
+    if (!o->ActiveInHierarchy()) return Fail("'" + o->FullPath() + "' is not visible");
+    eng::PointerEvent e;
+    e.x = st.screen.x;
+    e.y = st.screen.y;
+    e.type = eng::PointerEvent::Type::Press;
+    engine_.GetPointer().Inject(e);
+    engine_.Frame();
+    e.type = eng::PointerEvent::Type::Release;
+    engine_.GetPointer().Inject(e);
+    engine_.Frame();
+    return json{{"ok", true}, {"x", st.screen.x}, {"y", st.screen.y}}.dump();
+  }
+  if (cmd == "screen") {
+    float x = 0, y = 0, z = 0;
+    if (w.size() != 4 || !ParseFloat(w[1], x) || !ParseFloat(w[2], y) || !ParseFloat(w[3], z))
+      return Fail("usage: screen X Y Z");
+    auto p = eng::WorldToRender(engine_, {x, y, z});
+    if (!p) return Fail("there is no active camera");
+    return json{{"ok", true}, {"x", p->x}, {"y", p->y}}.dump();
+  }
+  if (cmd == "prefs") {
+    eng::KvStore& kv = engine_.Store();
+    if (w.size() == 3 && w[1] == "get") {
+      const std::string& key = w[2];
+      json j{{"ok", true}, {"key", key}};
+      switch (kv.TypeOf(key)) {
+        case eng::KvStore::Type::Int: j["type"] = "int"; j["value"] = kv.GetInt(key); break;
+        case eng::KvStore::Type::Float: j["type"] = "float"; j["value"] = kv.GetFloat(key); break;
+        case eng::KvStore::Type::String: j["type"] = "string"; j["value"] = kv.GetString(key); break;
+        default: j["type"] = "none"; j["value"] = nullptr; break;
+      }
+      return j.dump();
+    }
+    if (w.size() >= 4 && w[1] == "set") {
+      const std::string& key = w[2];
+      const std::string& type = w[3];
+      if (type == "string") {
+        kv.SetString(key, RestAfterWords(line, 4));
+        return json{{"ok", true}}.dump();
+      }
+      if (w.size() != 5) return Fail("usage: prefs set KEY int|float|string VALUE");
+      if (type == "int") {
+        long v = 0;
+        if (!ParseLong(w[4], v) || v < INT32_MIN || v > INT32_MAX) return Fail("not a 32-bit integer: " + w[4]);
+        kv.SetInt(key, static_cast<int>(v));
+        return json{{"ok", true}}.dump();
+      }
+      if (type == "float") {
+        float v = 0;
+        if (!ParseFloat(w[4], v)) return Fail("not a number: " + w[4]);
+        kv.SetFloat(key, v);
+        return json{{"ok", true}}.dump();
+      }
+    }
+    return Fail("usage: prefs get KEY | prefs set KEY int|float|string VALUE");
+  }
+  if (cmd == "scene") {
+    if (w.size() != 1) return Fail("usage: scene");
+    return json{{"ok", true}, {"scene", engine_.GetWorld().ActiveSceneName()}}.dump();
+  }
+  if (cmd == "load") {
+    if (w.size() != 2) return Fail("usage: load NAME");
+    if (!engine_.Scenes().LoadScene(w[1])) return Fail("the scene '" + w[1] + "' does not load");
+    engine_.Frame();
+    return json{{"ok", true}, {"scene", engine_.GetWorld().ActiveSceneName()}}.dump();
+  }
+  if (cmd == "screenshot") {
+    if (w.size() != 2) return Fail("usage: screenshot FILE");
+    engine_.Draw();
+    if (!engine_.Screenshot(w[1])) return Fail("cannot write '" + w[1] + "'");
+    return json{{"ok", true}, {"file", w[1]}}.dump();
+  }
+  if (cmd == "quit") {
+    if (w.size() != 1) return Fail("usage: quit");
+    quit_ = true;
+    return json{{"ok", true}}.dump();
+  }
+  return Fail("unknown command '" + cmd + "'");
+}
+
+int RunAutomation(eng::Engine& engine, std::istream& in, std::ostream& out) {
+  Automation a(engine);
+  std::string line;
+  while (!a.QuitRequested() && std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    out << a.Handle(line) << '\n' << std::flush;
+  }
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,43 @@
+// The desktop program: a portrait window (or none, with --headless), the game's frame loop and
+// the automation console.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "app/automation.h"
+#include "app/options.h"
+#include "engine/core/log.h"
+#include "engine/runtime/engine.h"
+
+int main(int argc, char** argv) {
+  app::Options opt;
+  std::string error;
+  if (!app::ParseOptions(argc, argv, opt, error)) {
+    std::fprintf(stderr, "%s\n\n%s", error.c_str(), app::Usage().c_str());
+    return 2;
+  }
+  if (opt.help) {
+    std::printf("%s", app::Usage().c_str());
+    return 0;
+  }
+  eng::Engine engine(app::MakeConfig(opt));
+  if (!engine.Init()) return 1;
+  if (!engine.Scenes().LoadSceneNow(opt.scene)) {
+    std::fprintf(stderr, "cannot start: the scene '%s' does not load\n", opt.scene.c_str());
+    return 1;
+  }
+  if (opt.automation) return app::RunAutomation(engine, std::cin, std::cout);
+  if (opt.headless) {
+    for (int i = 0; i < opt.frames && !engine.QuitRequested(); i++) engine.Frame();
+    if (!opt.screenshot.empty() && !engine.Screenshot(opt.screenshot)) return 1;
+    return 0;
+  }
+  if (!opt.screenshot.empty()) {
+    for (int i = 0; i < opt.frames && !engine.QuitRequested(); i++) engine.Frame();
+    engine.Screenshot(opt.screenshot);
+  }
+  engine.Run();
+  return 0;
+}

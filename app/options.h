@@ -1,0 +1,29 @@
+#pragma once
+// Command line of the desktop program.
+#include <string>
+
+#include "engine/runtime/engine.h"
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  bool automation = false;
+  bool help = false;
+  std::string dataDir;     ///< empty: the user's data folder
+  std::string contentDir;  ///< empty: next to the program, else ./content
+  std::string scene = "Showcase";
+  std::string screenshot;
+  int frames = 120;  ///< frames to run before --screenshot
+  int width = 1080, height = 1920;
+  float safeTop = 0, safeBottom = 0;
+};
+
+/// False with a message for anything it does not understand.
+bool ParseOptions(int argc, char** argv, Options& out, std::string& error);
+std::string Usage();
+/// The user's data folder: $XDG_DATA_HOME/puzzles, else ~/.local/share/puzzles.
+std::string DefaultDataDir();
+eng::EngineConfig MakeConfig(const Options& opt);
+
+}  // namespace app
