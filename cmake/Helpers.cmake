@@ -7,8 +7,10 @@ function(puzzles_library name)
   target_link_libraries(${name} PUBLIC ${A_DEPS})
 endfunction()
 
-# The environment every test runs in: no display and no sound card are needed.
-set(PUZZLES_TEST_ENV "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;PUZZLES_SOURCE_DIR=${PROJECT_SOURCE_DIR};PUZZLES_BINARY_DIR=${PROJECT_BINARY_DIR}")
+# Every test executable starts in tests/support/test_main.cpp, which sets the off-screen video and
+# dummy audio drivers; PUZZLES_SOURCE_DIR and PUZZLES_BINARY_DIR are compiled in.
+add_library(puzzles_test_main STATIC ${PROJECT_SOURCE_DIR}/tests/support/test_main.cpp)
+target_link_libraries(puzzles_test_main PUBLIC GTest::gtest GTest::gmock)
 
 # puzzles_test(NAME SOURCES... [DEPS targets...]): one GoogleTest executable; every test case is
 # a CTest test of its own, so the suite runs in parallel.
@@ -16,11 +18,10 @@ function(puzzles_test name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  # The environment is a list: its semicolons must survive being passed on as one property value.
-  string(REPLACE ";" "\\;" _env "${PUZZLES_TEST_ENV}")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${_env}" TIMEOUT 600)
+  target_link_libraries(${name} PRIVATE ${A_DEPS} puzzles_test_main)
+  target_compile_definitions(${name} PRIVATE PUZZLES_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                             PUZZLES_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
 endfunction()
 
 # puzzles_bench(NAME SOURCES... [DEPS targets...]): one Google Benchmark executable.

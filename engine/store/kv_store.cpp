@@ -303,6 +303,12 @@ std::string KvStore::GetString(std::string_view key, const std::string& def) con
 
 bool KvStore::HasKey(std::string_view key) const { return Lookup(key) != nullptr; }
 
+KvStore::Type KvStore::TypeOf(std::string_view key) const {
+  const Value* v = Lookup(key);
+  if (!v) return Type::None;
+  return v->index() == 0 ? Type::Int : v->index() == 1 ? Type::Float : Type::String;
+}
+
 void KvStore::SetInt(std::string_view key, int value) { Set(key, Value(value)); }
 void KvStore::SetFloat(std::string_view key, float value) { Set(key, Value(value)); }
 void KvStore::SetString(std::string_view key, std::string_view value) { Set(key, Value(std::string(value))); }

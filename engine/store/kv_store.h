@@ -51,6 +51,9 @@ class KvStore {
 
   /// True when `key` holds a value of any type.
   bool HasKey(std::string_view key) const;
+  enum class Type { None, Int, Float, String };
+  /// The type a key is stored with (None when absent).
+  Type TypeOf(std::string_view key) const;
   /// Removes `key` (nothing happens when it is missing).
   void DeleteKey(std::string_view key);
   /// Removes every key.

@@ -136,6 +136,10 @@ TEST(KvStoreTest, ReadingAnotherTypeGivesTheDefault) {
     EXPECT_EQ(store.GetInt("changes", -1), -1);
     EXPECT_EQ(store.GetString("changes"), "now a text");
     EXPECT_TRUE(store.HasKey("i") && store.HasKey("f") && store.HasKey("s"));
+    EXPECT_EQ(store.TypeOf("i"), KvStore::Type::Int);
+    EXPECT_EQ(store.TypeOf("f"), KvStore::Type::Float);
+    EXPECT_EQ(store.TypeOf("s"), KvStore::Type::String);
+    EXPECT_EQ(store.TypeOf("absent"), KvStore::Type::None);
     store.SetFloat("i", 2.5f);
     store.SetInt("f", 9);
     store.SetInt("i", 5);
