@@ -54,6 +54,7 @@ Gfx::Gfx(SDL_Renderer* renderer) : renderer_(renderer) {
 Gfx::~Gfx() = default;
 
 Vec2 Gfx::Size() const {
+  if (size_.x > 0 && size_.y > 0) return size_;
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   return {static_cast<float>(w), static_cast<float>(h)};

@@ -86,8 +86,10 @@ public:
   Gfx& operator=(const Gfx&) = delete;
 
   SDL_Renderer* Renderer() const { return renderer_; }
-  /// Render size in pixels.
+  /// Render size in pixels: the size set with SetSize, else the renderer's output size.
   Vec2 Size() const;
+  /// Fixes the render size (when drawing into a target texture of that size).
+  void SetSize(Vec2 size) { size_ = size; }
 
   // --- resources
   TexturePtr TextureFromSurface(SDL_Surface* surface, const std::string& name, bool linear = true);
@@ -133,6 +135,7 @@ private:
   BlendMode batchBlend_ = BlendMode::Alpha;
   std::vector<Rect> clips_;
   int drawCalls_ = 0;
+  Vec2 size_{0, 0};
 };
 
 }  // namespace eng
