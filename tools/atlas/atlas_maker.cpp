@@ -499,8 +499,8 @@ int Run(int argc, char** argv) {
     nlohmann::ordered_json s;
     s["rect"] = {p.x, p.y, p.w, p.h};
     s["pivot"] = {p.pivot[0], p.pivot[1]};
-    s["border"] = {static_cast<int>(p.border[0]), static_cast<int>(p.border[1]), static_cast<int>(p.border[2]),
-                   static_cast<int>(p.border[3])};
+    s["border"] = {static_cast<int>(p.border[0]), static_cast<int>(p.border[1]),
+                   static_cast<int>(p.border[2]), static_cast<int>(p.border[3])};
     doc["sprites"][p.stem] = std::move(s);
   }
   std::ofstream out(json, std::ios::binary | std::ios::trunc);

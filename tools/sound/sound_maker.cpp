@@ -51,8 +51,8 @@ using nlohmann::json;
 namespace {
 
 constexpr int kRate = 44100;
-constexpr double kMinRamp = 0.004;   // seconds; shortest fade at either end of a segment
-constexpr double kPeak = 0.89;       // about -1 dBFS
+constexpr double kMinRamp = 0.004;  // seconds; shortest fade at either end of a segment
+constexpr double kPeak = 0.89;      // about -1 dBFS
 constexpr double kMaxSegment = 30.0;
 constexpr double kMaxSound = 60.0;
 
@@ -120,11 +120,13 @@ std::optional<double> ParsePitch(const json& v) {
 }
 
 // Reads an optional number within [lo, hi]; false (after logging) if present but wrong.
-bool ReadNumber(const json& obj, const char* key, double lo, double hi, double& out, const std::string& where) {
+bool ReadNumber(const json& obj, const char* key, double lo, double hi, double& out,
+                const std::string& where) {
   if (!obj.contains(key)) return true;
   const json& v = obj[key];
   if (!v.is_number() || v.get<double>() < lo || v.get<double>() > hi || !std::isfinite(v.get<double>())) {
-    Fail(where + ": \"" + key + "\" must be a number from " + std::to_string(lo) + " to " + std::to_string(hi));
+    Fail(where + ": \"" + key + "\" must be a number from " + std::to_string(lo) + " to " +
+         std::to_string(hi));
     return false;
   }
   out = v.get<double>();
@@ -145,11 +147,16 @@ std::optional<Segment> ParseSegment(const json& j, const std::string& where) {
   }
   Segment s;
   std::string wave = j.value("wave", std::string("sine"));
-  if (wave == "sine") s.wave = Wave::Sine;
-  else if (wave == "triangle") s.wave = Wave::Triangle;
-  else if (wave == "square") s.wave = Wave::Square;
-  else if (wave == "noise") s.wave = Wave::Noise;
-  else if (wave == "rest") s.wave = Wave::Rest;
+  if (wave == "sine")
+    s.wave = Wave::Sine;
+  else if (wave == "triangle")
+    s.wave = Wave::Triangle;
+  else if (wave == "square")
+    s.wave = Wave::Square;
+  else if (wave == "noise")
+    s.wave = Wave::Noise;
+  else if (wave == "rest")
+    s.wave = Wave::Rest;
   else {
     Fail(where + ": unknown wave \"" + wave + "\" (sine, triangle, square, noise or rest)");
     return std::nullopt;
@@ -184,8 +191,9 @@ std::optional<Segment> ParseSegment(const json& j, const std::string& where) {
   }
   if (j.contains("harmonics")) {
     const json& h = j["harmonics"];
-    if (!h.is_array() || h.empty() || h.size() > 16 ||
-        !std::all_of(h.begin(), h.end(), [](const json& x) { return x.is_number() && x.get<double>() >= 0; })) {
+    if (!h.is_array() || h.empty() || h.size() > 16 || !std::all_of(h.begin(), h.end(), [](const json& x) {
+          return x.is_number() && x.get<double>() >= 0;
+        })) {
       Fail(where + ": \"harmonics\" must be a list of 1 to 16 non-negative levels");
       return std::nullopt;
     }
@@ -258,7 +266,8 @@ struct LowPass {
   double a = 1.0;
   double y1 = 0.0;
   double y2 = 0.0;
-  explicit LowPass(double cutoff) : a(cutoff > 0 ? 1.0 - std::exp(-2.0 * std::numbers::pi * cutoff / kRate) : 1.0) {}
+  explicit LowPass(double cutoff)
+      : a(cutoff > 0 ? 1.0 - std::exp(-2.0 * std::numbers::pi * cutoff / kRate) : 1.0) {}
   double operator()(double x) {
     y1 += a * (x - y1);
     y2 += a * (y1 - y2);
