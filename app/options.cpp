@@ -21,6 +21,7 @@ std::string Usage() {
          "  --automation          read commands on stdin, answer JSON lines on stdout (docs/automation.md)\n"
          "  --data-dir DIR        where progress and settings are kept (default: the user's data folder)\n"
          "  --content DIR         the content folder (default: found next to the program)\n"
+         "  --generated DIR       what the build made (atlases, sounds; default: found next to the program)\n"
          "  --scene NAME          the scene to start in (default: Showcase)\n"
          "  --screenshot FILE     save a PNG after --frames frames (headless: then exit)\n"
          "  --frames N            frames before the screenshot (default 120)\n"
@@ -52,6 +53,8 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
       if (!value(out.dataDir)) return false;
     } else if (a == "--content") {
       if (!value(out.contentDir)) return false;
+    } else if (a == "--generated") {
+      if (!value(out.generatedDir)) return false;
     } else if (a == "--scene") {
       if (!value(out.scene)) return false;
     } else if (a == "--screenshot") {
@@ -103,17 +106,18 @@ eng::EngineConfig MakeConfig(const Options& opt) {
   c.safeBottom = opt.safeBottom;
   c.dataDir = opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir;
   c.contentDir = opt.contentDir;
+  // The build puts the program in <build>/app and what it generates in <build>/content; the
+  // sources' content folder sits next to the build folder.
+  std::error_code ec;
+  auto build = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path();
   if (c.contentDir.empty()) {
-    // The build puts the program in build/app; the sources' content folder is two levels up.
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    for (auto p : {exe.parent_path() / "content", exe.parent_path().parent_path().parent_path() / "content",
-                   std::filesystem::path("content")})
+    for (auto p : {build.parent_path() / "content", std::filesystem::path("content")})
       if (std::filesystem::is_directory(p / "scenes", ec)) {
         c.contentDir = p.string();
         break;
       }
   }
+  c.generatedDir = opt.generatedDir.empty() ? (build / "content").string() : opt.generatedDir;
   return c;
 }
 

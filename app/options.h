@@ -12,6 +12,7 @@ struct Options {
   bool help = false;
   std::string dataDir;     ///< empty: the user's data folder
   std::string contentDir;  ///< empty: next to the program, else ./content
+  std::string generatedDir;  ///< empty: <build>/content
   std::string scene = "Showcase";
   std::string screenshot;
   int frames = 120;  ///< frames to run before --screenshot
