@@ -3,7 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
-#include "engine/render/render_components.h"
+#include "engine/render/register.h"
 #include "engine/render/sprite_renderer.h"
 #include "render_fixture.h"
 

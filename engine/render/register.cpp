@@ -1,4 +1,4 @@
-#include "engine/render/render_components.h"
+#include "engine/render/register.h"
 
 #include "engine/core/registry.h"
 #include "engine/render/animation.h"
