@@ -1,5 +1,7 @@
 #include "engine/core/desc.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 namespace eng {
@@ -191,8 +193,12 @@ int DescReader::Enum(const std::string& key, const std::vector<std::string>& nam
   const Json* j = Get(key);
   if (!j) return def;
   if (j->is_string()) {
+    // Case does not matter: "radial360" and "Radial360" name the same member.
+    const std::string v = j->get<std::string>();
     for (size_t i = 0; i < names.size(); i++)
-      if (names[i] == j->get<std::string>()) return static_cast<int>(i);
+      if (names[i].size() == v.size() &&
+          std::equal(v.begin(), v.end(), names[i].begin(), [](char a, char b) { return std::tolower(a) == std::tolower(b); }))
+        return static_cast<int>(i);
   }
   std::string all;
   for (const auto& n : names) all += (all.empty() ? "" : ", ") + n;

@@ -49,7 +49,7 @@ public:
   Rect GetRect(const std::string& key, Rect def) const;
   std::vector<float> Floats(const std::string& key) const;
   std::vector<std::string> Strings(const std::string& key) const;
-  /// One of `names` (returns its index), or `def` with an error for anything else.
+  /// One of `names`, in any case (returns its index), or `def` with an error for anything else.
   int Enum(const std::string& key, const std::vector<std::string>& names, int def) const;
   /// A reader of an object-valued key (an empty object when missing).
   DescReader Child(const std::string& key) const;
