@@ -18,20 +18,10 @@
 
 #include "engine/render/color_target.h"
 #include "engine/render/renderer.h"
+#include "engine/text/text_anchor.h"
 
 namespace eng {
 
-enum class TextAnchor {
-  UpperLeft,
-  UpperCenter,
-  UpperRight,
-  MiddleLeft,
-  MiddleCenter,
-  MiddleRight,
-  LowerLeft,
-  LowerCenter,
-  LowerRight,
-};
 enum class TextAlignment { Left, Center, Right };
 
 class TextMesh : public Renderer, public IColorTarget {
