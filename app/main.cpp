@@ -8,6 +8,7 @@
 
 #include "app/automation.h"
 #include "app/options.h"
+#include "app/showcase/showcase_director.h"
 #include "engine/core/log.h"
 #include "engine/runtime/engine.h"
 
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
   }
   eng::Engine engine(app::MakeConfig(opt));
   if (!engine.Init()) return 1;
+  app::RegisterShowcase(engine.GetWorld().Registry());
   if (!engine.Scenes().LoadSceneNow(opt.scene)) {
     std::fprintf(stderr, "cannot start: the scene '%s' does not load\n", opt.scene.c_str());
     return 1;

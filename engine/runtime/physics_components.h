@@ -27,6 +27,11 @@ public:
 
 class Rigidbody2D : public Component {
 public:
+  /// A dynamic body, like one authored without settings.
+  Rigidbody2D() {
+    def_.type = BodyType::Dynamic;
+    def_.angularDamping = 0.05f;
+  }
   void Load(const DescReader& r) override;
   BodyType Type() const { return def_.type; }
   void SetType(BodyType t);

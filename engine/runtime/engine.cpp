@@ -1,0 +1,302 @@
+#include "engine/runtime/engine.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/core/registry.h"
+#include "engine/host/desktop_host.h"
+#include "engine/render/register.h"
+#include "engine/ui/ui_register.h"
+
+namespace eng {
+
+namespace {
+Engine* g_engine = nullptr;
+
+std::optional<std::string> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+}  // namespace
+
+Engine* Engine::Current() { return g_engine; }
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+  if (config_.headless) config_.deterministic = true;
+  g_engine = this;
+  world_.GetTime().deterministic = config_.deterministic;
+  scenes_ = std::make_unique<SceneManager>(world_);
+  scenes_->SetSceneDir(config_.contentDir + "/scenes");
+  physics_ = std::make_unique<PhysicsWorld>();
+  physicsSystem_ = std::make_unique<PhysicsSystem>(*physics_);
+}
+
+Engine::~Engine() {
+  // Objects go first: their OnDestroy may still use every system.
+  for (GameObject* r : world_.AllRoots()) world_.DestroyImmediate(r);
+  store_.Close();
+  http_.reset();
+  textCache_.reset();
+  fonts_.reset();
+  gfx_.reset();
+  audio_.Close();
+  if (target_) SDL_DestroyTexture(target_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (sdlInit_) {
+    TTF_Quit();
+    IMG_Quit();
+    SDL_Quit();
+  }
+  if (g_engine == this) g_engine = nullptr;
+}
+
+bool Engine::Init() {
+  Uint32 flags = SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS;
+  if (config_.headless && !SDL_getenv("SDL_VIDEODRIVER")) SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  if (SDL_Init(flags) != 0) {
+    LogError(std::string("SDL does not start: ") + SDL_GetError());
+    return false;
+  }
+  sdlInit_ = true;
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  if (TTF_Init() != 0) LogError(std::string("fonts do not start: ") + TTF_GetError());
+
+  const int w = config_.renderWidth, h = config_.renderHeight;
+  if (config_.headless) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+  } else {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.windowWidth,
+                               config_.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+      LogError(std::string("no window: ") + SDL_GetError());
+      return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 270, 480);
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (renderer_) {
+      // The game draws into its own portrait picture; the window shows it letter-boxed.
+      target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, w, h);
+      SDL_RenderSetLogicalSize(renderer_, w, h);
+    }
+  }
+  if (!renderer_ || (!config_.headless && !target_)) {
+    LogError(std::string("no renderer: ") + SDL_GetError());
+    return false;
+  }
+  if (target_) SDL_SetRenderTarget(renderer_, target_);
+  gfx_ = std::make_unique<Gfx>(renderer_);
+  gfx_->SetSize(RenderSize());
+  render_.SetRenderSize(RenderSize());
+  ui_.SetRenderSize(RenderSize());
+  UpdateMapping();
+
+  if (config_.headless)
+    audio_.OpenSilent();
+  else if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || !audio_.Open())
+    audio_.OpenSilent();
+
+  if (!config_.dataDir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(config_.dataDir, ec);
+    store_.Open(config_.dataDir + "/prefs.db");
+  }
+  http_ = std::make_unique<HttpClient>();
+  host_ = std::make_unique<DesktopHost>(config_.dataDir.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(config_.dataDir),
+                                        messages_);
+  fonts_ = std::make_unique<FontLibrary>();
+  textCache_ = std::make_unique<TextCache>(*fonts_, 512);
+  ui_.SetText(fonts_.get(), textCache_.get());
+
+  // Systems are found through the world.
+  world_.SetService<Engine>(this);
+  world_.SetService<Gfx>(gfx_.get());
+  world_.SetService<TweenManager>(&tweens_);
+  world_.SetService<PhysicsWorld>(physics_.get());
+  world_.SetService<PhysicsSystem>(physicsSystem_.get());
+  world_.SetService<AudioSystem>(&audio_);
+  world_.SetService<AudioLibrary>(&audioLib_);
+  world_.SetService<KvStore>(&store_);
+  world_.SetService<HttpClient>(http_.get());
+  world_.SetService<RenderSystem>(&render_);
+  world_.SetService<SpriteLibrary>(&sprites_);
+  world_.SetService<UiSystem>(&ui_);
+  world_.SetService<EventSystem>(&events_);
+  world_.SetService<FontLibrary>(fonts_.get());
+  world_.SetService<TextCache>(textCache_.get());
+  events_.SetWorld(&world_);
+  tweens_.SetTargetAliveCheck([this](uint64_t key) { return world_.Get(Handle::FromKey(key)) != nullptr; });
+
+  ComponentRegistry& reg = world_.Registry();
+  RegisterRenderComponents(reg);
+  RegisterUiComponents(reg);
+  reg.Register<Rigidbody2D>("Rigidbody2D");
+  reg.Register<CircleCollider2D>("CircleCollider2D");
+  reg.Register<BoxCollider2D>("BoxCollider2D");
+  reg.Register<AudioSource>("AudioSource");
+  SetSafeArea(config_.safeTop, config_.safeBottom, config_.safeLeft, config_.safeRight);
+  LoadGeneratedContent();
+  lastTicks_ = SDL_GetPerformanceCounter();
+  return true;
+}
+
+void Engine::LoadGeneratedContent() {
+  // Atlases and sounds the build made; later the bundles of the game's content replace this.
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (config_.generatedDir.empty()) return;
+  fs::path atlases = fs::path(config_.generatedDir) / "atlases";
+  for (auto it = fs::directory_iterator(atlases, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    if (it->path().extension() != ".json") continue;
+    auto text = ReadFile(it->path().string());
+    if (!text) continue;
+    auto atlas = gfx_->AtlasFromJson(it->path().stem().string(), *text, [&](const std::string& file) {
+      return ReadFile((atlases / file).string());
+    });
+    if (atlas) sprites_.AddAtlas(atlas);
+  }
+  fs::path sounds = fs::path(config_.generatedDir) / "sounds";
+  for (auto it = fs::directory_iterator(sounds, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    if (it->path().extension() != ".wav") continue;
+    if (auto clip = AudioClip::FromFile(it->path().string())) audioLib_.Add(it->path().stem().string(), clip);
+  }
+}
+
+void Engine::SetHost(std::unique_ptr<Host> host) {
+  if (host) host_ = std::move(host);
+}
+
+Rect Engine::SafeArea() const { return ui_.SafeArea(); }
+
+void Engine::SetSafeArea(float top, float bottom, float left, float right) {
+  config_.safeTop = top;
+  config_.safeBottom = bottom;
+  config_.safeLeft = left;
+  config_.safeRight = right;
+  Vec2 s = RenderSize();
+  ui_.SetSafeArea({left, top, s.x - left - right, s.y - top - bottom});
+}
+
+void Engine::UpdateMapping() {
+  PointerMapping m;
+  m.renderSize = RenderSize();
+  pointer_.SetMapping(m);  // SDL_RenderSetLogicalSize maps mouse and touch into the picture
+}
+
+void Engine::ToggleFullscreen() {
+  if (!window_) return;
+  bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void Engine::PollEvents() {
+  backPressed_ = false;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: quit_ = true; break;
+      case SDL_KEYDOWN:
+        if (e.key.repeat) break;
+        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) backPressed_ = true;
+        if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
+        break;
+      case SDL_MOUSEWHEEL:
+        events_.Scroll(pointer_.Position(), {static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)});
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointer_.Reset();
+        break;
+      default: pointer_.HandleEvent(e); break;
+    }
+  }
+}
+
+void Engine::Frame(double realSeconds) {
+  World::Current() != &world_ ? world_.MakeCurrent() : void();
+  uint64_t now = SDL_GetPerformanceCounter();
+  double measured = static_cast<double>(now - lastTicks_) / static_cast<double>(SDL_GetPerformanceFrequency());
+  lastTicks_ = now;
+  Time& time = world_.GetTime();
+  time.Advance(realSeconds >= 0 ? realSeconds : measured);
+
+  PollEvents();
+  pointer_.BeginFrame();
+  messages_.Deliver([this](const std::string& m, const std::string& a) {
+    if (hostReceiver_) hostReceiver_(m, a);
+  });
+  host_->Update(time.unscaledDeltaTime);
+  http_->Poll();
+
+  if (config_.deterministic)
+    physicsSystem_->Step(world_);  // one fixed step per fixed frame: replays exactly
+  else
+    physicsSystem_->Advance(world_, time.deltaTime);
+
+  world_.StartPending();
+  PointerSample sample;
+  sample.position = pointer_.Position();
+  sample.down = pointer_.IsDown();
+  sample.pressed = pointer_.PressedThisFrame();
+  sample.released = pointer_.ReleasedThisFrame();
+  events_.Process(sample);
+  world_.Update();
+  world_.Routines().ResumeAfterUpdate();
+  tweens_.Update(time.deltaTime, time.unscaledDeltaTime);
+  world_.LateUpdate();
+  render_.Animate(world_);
+  Draw();
+  world_.EndFrame();
+  scenes_->EndFrame();
+  store_.Commit();
+  audio_.Update(time.unscaledDeltaTime);
+  time.frameCount++;
+  Present();
+}
+
+void Engine::Draw() {
+  if (target_) SDL_SetRenderTarget(renderer_, target_);
+  gfx_->Clear(Color::Black());
+  ui_.Layout(world_);
+  render_.Draw(world_, *gfx_);
+  ui_.Draw(world_, *gfx_);
+  gfx_->Flush();
+}
+
+void Engine::Present() {
+  if (!window_) return;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+  SDL_SetRenderTarget(renderer_, target_);
+}
+
+bool Engine::Screenshot(const std::string& pngPath) {
+  if (target_) SDL_SetRenderTarget(renderer_, target_);
+  return gfx_->SavePng(pngPath);
+}
+
+void Engine::Run() {
+  const double frame = 1.0 / std::max(1, world_.GetTime().targetFrameRate);
+  while (!quit_) {
+    uint64_t start = SDL_GetPerformanceCounter();
+    Frame();
+    double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(SDL_GetPerformanceFrequency());
+    if (spent < frame) SDL_Delay(static_cast<Uint32>((frame - spent) * 1000.0));
+  }
+}
+
+}  // namespace eng
