@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -190,6 +191,12 @@ std::string Automation::Handle(const std::string& line) {
     engine_.Draw();
     if (!engine_.Screenshot(w[1])) return Fail("cannot write '" + w[1] + "'");
     return json{{"ok", true}, {"file", w[1]}}.dump();
+  }
+  if (cmd == "hash") {
+    if (w.size() != 1) return Fail("usage: hash");
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(eng::StateHash(engine_.GetWorld())));
+    return json{{"ok", true}, {"hash", hex}, {"objects", engine_.GetWorld().ObjectCount()}}.dump();
   }
   if (cmd == "quit") {
     if (w.size() != 1) return Fail("usage: quit");

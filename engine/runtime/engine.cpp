@@ -268,7 +268,6 @@ void Engine::Frame(double realSeconds) {
 void Engine::Draw() {
   if (target_) SDL_SetRenderTarget(renderer_, target_);
   gfx_->Clear(Color::Black());
-  ui_.Layout(world_);
   render_.Draw(world_, *gfx_);
   ui_.Draw(world_, *gfx_);
   gfx_->Flush();

@@ -24,6 +24,23 @@ GameObject* FindBySuffix(const World& world, std::string_view path) {
   return found;
 }
 
+uint64_t StateHash(const World& world) {
+  uint64_t h = 1469598103934665603ull;  // FNV-1a
+  auto mix = [&h](const void* data, size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; i++) h = (h ^ p[i]) * 1099511628211ull;
+  };
+  world.ForEach([&](GameObject& o) {
+    mix(o.Name().data(), o.Name().size());
+    bool active = o.ActiveSelf();
+    Affine m = o.WorldMatrix();
+    float v[] = {m.a, m.b, m.c, m.d, m.tx, m.ty, m.tz, m.sz};
+    mix(&active, sizeof active);
+    mix(v, sizeof v);
+  });
+  return h;
+}
+
 std::optional<Vec2> WorldToRender(Engine& engine, Vec3 world) {
   Camera* cam = Camera::Main(engine.GetWorld());
   if (!cam) return std::nullopt;
@@ -33,7 +50,7 @@ std::optional<Vec2> WorldToRender(Engine& engine, Vec3 world) {
 ObjectState Inspect(Engine& engine, const GameObject& o) {
   ObjectState s;
   if (auto* rt = o.GetComponent<RectTransform>()) {
-    s.isScreenControl = rt->GetCanvas() != nullptr;
+    s.isScreenControl = rt->ParentCanvas() != nullptr;
     s.screen = rt->ScreenRect().center();
   } else if (auto p = WorldToRender(engine, o.Position())) {
     s.screen = *p;
