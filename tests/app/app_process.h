@@ -1,0 +1,105 @@
+#pragma once
+// Runs the desktop program in a child process and talks to its automation console.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace apptest {
+
+inline std::string ProgramPath() { return std::string(PUZZLES_BINARY_DIR) + "/app/puzzles"; }
+
+class AppProcess {
+public:
+  /// Starts `puzzles --headless --automation` with `args` added.
+  explicit AppProcess(std::vector<std::string> args) {
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) return;
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, in[0], 0);
+    posix_spawn_file_actions_adddup2(&fa, out[1], 1);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&fa, in[1]);
+    posix_spawn_file_actions_addclose(&fa, out[0]);
+    std::vector<std::string> all = {ProgramPath(), "--headless", "--automation"};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid_, argv[0], &fa, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&fa);
+    close(in[0]);
+    close(out[1]);
+    toChild_ = fdopen(in[1], "w");
+    fromChild_ = fdopen(out[0], "r");
+  }
+  ~AppProcess() {
+    if (toChild_) fclose(toChild_);
+    if (fromChild_) fclose(fromChild_);
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  AppProcess(const AppProcess&) = delete;
+  AppProcess& operator=(const AppProcess&) = delete;
+
+  /// Sends one command and returns its raw answer line ("" when the program ended).
+  std::string Raw(const std::string& command) {
+    if (!toChild_ || !fromChild_) return "";
+    std::fprintf(toChild_, "%s\n", command.c_str());
+    std::fflush(toChild_);
+    std::string line;
+    int c;
+    while ((c = std::fgetc(fromChild_)) != EOF && c != '\n') line += static_cast<char>(c);
+    return line;
+  }
+  nlohmann::json Send(const std::string& command) {
+    std::string line = Raw(command);
+    auto j = nlohmann::json::parse(line, nullptr, false);
+    return j.is_discarded() ? nlohmann::json{{"ok", false}, {"error", "not JSON: " + line}} : j;
+  }
+  /// Waits for the program to end and returns its exit code (-1 when killed).
+  int Wait() {
+    if (toChild_) {
+      fclose(toChild_);
+      toChild_ = nullptr;
+    }
+    int status = 0;
+    if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_) {
+      pid_ = -1;
+      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return -1;
+  }
+
+private:
+  pid_t pid_ = -1;
+  FILE* toChild_ = nullptr;
+  FILE* fromChild_ = nullptr;
+};
+
+/// A fresh folder under the system's temporary folder, removed afterwards.
+struct TempDir {
+  std::filesystem::path path;
+  TempDir() {
+    char tmpl[] = "/tmp/puzzles-app-XXXXXX";
+    path = mkdtemp(tmpl);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+};
+
+}  // namespace apptest

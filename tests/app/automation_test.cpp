@@ -1,0 +1,176 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "tests/app/app_process.h"
+
+namespace apptest {
+namespace {
+
+using nlohmann::json;
+
+TEST(AutomationConsole, AnswersEveryCommandWithOneJsonLine) {
+  TempDir data;
+  AppProcess app({"--data-dir", data.path.string()});
+  json j = app.Send("step 30");
+  ASSERT_TRUE(j["ok"]) << j;
+  EXPECT_EQ(j["frame"], 30);
+  EXPECT_NEAR(j["time"].get<double>(), 0.5, 1e-4) << "deterministic 1/60 s frames";
+  EXPECT_NEAR(app.Send("wait 0.5")["time"].get<double>(), 1.0, 1e-4);
+  j = app.Send("size");
+  EXPECT_EQ(j["width"], 1080);
+  EXPECT_EQ(j["height"], 1920);
+  EXPECT_EQ(app.Send("scene")["scene"], "Showcase");
+
+  // get: screen controls and world objects
+  j = app.Send("get SafeArea/Bottom/PlayButton/Label");
+  ASSERT_TRUE(j["ok"]) << j;
+  EXPECT_EQ(j["path"], "Canvas/SafeArea/Bottom/PlayButton/Label");
+  EXPECT_EQ(j["text"], "Play");
+  EXPECT_TRUE(j["activeInHierarchy"]);
+  j = app.Send("get Star1");
+  EXPECT_EQ(j["sprite"], "Showcase/star");
+  EXPECT_NEAR(j["screen"][0].get<double>(), 540 + 0.9 * 100, 0.5) << "world x 0.9 at 100 px per unit";
+  j = app.Send("get Progress/Fill");
+  EXPECT_TRUE(j.contains("fill"));
+  j = app.Send("screen 0 0 0");
+  EXPECT_NEAR(j["x"].get<double>(), 540, 1e-3);
+  EXPECT_NEAR(j["y"].get<double>(), 960, 1e-3);
+
+  // click presses and releases on the control; the showcase counts it
+  j = app.Send("click PlayButton");
+  ASSERT_TRUE(j["ok"]) << j;
+  EXPECT_EQ(app.Send("get PlayButton/Label")["text"], "Played 1");
+  // press/move/release by hand on the same point is a click too
+  double x = j["x"], y = j["y"];
+  EXPECT_TRUE(app.Send("press " + std::to_string(x) + " " + std::to_string(y))["ok"]);
+  EXPECT_TRUE(app.Send("move " + std::to_string(x + 2) + " " + std::to_string(y))["ok"]);
+  EXPECT_TRUE(app.Send("release " + std::to_string(x + 2) + " " + std::to_string(y))["ok"]);
+  EXPECT_EQ(app.Send("get PlayButton/Label")["text"], "Played 2");
+
+  // preferences of each type, and the rest of the line as a text
+  EXPECT_TRUE(app.Send("prefs set coins int 250")["ok"]);
+  EXPECT_TRUE(app.Send("prefs set volume float 0.5")["ok"]);
+  EXPECT_TRUE(app.Send("prefs set name string Ada  Lovelace ")["ok"]);
+  EXPECT_EQ(app.Send("prefs get coins"), (json{{"ok", true}, {"key", "coins"}, {"type", "int"}, {"value", 250}}));
+  EXPECT_EQ(app.Send("prefs get volume")["value"], 0.5);
+  EXPECT_EQ(app.Send("prefs get name")["value"], "Ada  Lovelace ");
+  EXPECT_EQ(app.Send("prefs get missing")["type"], "none");
+  EXPECT_TRUE(app.Send("hash")["hash"].is_string());
+  EXPECT_TRUE(app.Send("quit")["ok"]);
+  EXPECT_EQ(app.Wait(), 0);
+}
+
+TEST(AutomationConsole, BadCommandsAreAnsweredWithErrorsNeverACrash) {
+  TempDir data;
+  AppProcess app({"--data-dir", data.path.string()});
+  const char* bad[] = {"",
+                       "fly",
+                       "step",          // fine: one frame (checked below)
+                       "step -1",
+                       "step 1e9",
+                       "step ten",
+                       "wait",
+                       "wait -2",
+                       "press 1",
+                       "press x y",
+                       "move 1 2 3",
+                       "click",
+                       "click Nope/Nothing",
+                       "click Greeting",  // a world object is not a screen control
+                       "get",
+                       "get Nope",
+                       "screen 1 2",
+                       "prefs",
+                       "prefs get",
+                       "prefs set k int 1.5",
+                       "prefs set k int 99999999999",
+                       "prefs set k float abc",
+                       "prefs set k bool true",
+                       "load NoSuchScene",
+                       "screenshot",
+                       "screenshot /nonexistent-folder/x.png",
+                       "scene extra",
+                       "quit now"};
+  for (const char* c : bad) {
+    json j = app.Send(c);
+    if (std::string(c) == "step") {
+      EXPECT_TRUE(j["ok"]) << c;
+      continue;
+    }
+    EXPECT_FALSE(j["ok"]) << c << " -> " << j;
+    EXPECT_TRUE(j["error"].is_string() && !j["error"].get<std::string>().empty()) << c;
+  }
+  EXPECT_EQ(app.Send("scene")["scene"], "Showcase") << "still alive and unchanged";
+  EXPECT_EQ(app.Send("prefs get k")["type"], "none") << "failed writes wrote nothing";
+}
+
+TEST(AutomationConsole, PreferencesOutliveTheProgram) {
+  TempDir data;
+  {
+    AppProcess app({"--data-dir", data.path.string()});
+    EXPECT_TRUE(app.Send("prefs set level int 7")["ok"]);
+    EXPECT_TRUE(app.Send("step 1")["ok"]);  // the frame's end commits
+    EXPECT_TRUE(app.Send("quit")["ok"]);
+    EXPECT_EQ(app.Wait(), 0);
+  }
+  AppProcess again({"--data-dir", data.path.string()});
+  EXPECT_EQ(again.Send("prefs get level")["value"], 7);
+}
+
+// Runs a fixed script of input and returns the final state hash. A half-size picture keeps
+// the software drawing quick; what happens does not depend on the size.
+std::string ScriptedRun(const std::string& dataDir, bool dragList) {
+  AppProcess app({"--data-dir", dataDir, "--size", "540x960"});
+  app.Send("step 45");
+  app.Send("click PlayButton");
+  if (dragList) {
+    app.Send("press 130 550");
+    for (int i = 1; i <= 10; i++) app.Send("move 130 " + std::to_string(550 - 15 * i));
+    app.Send("release 130 400");
+  }
+  app.Send("wait 3");
+  return app.Send("hash")["hash"].get<std::string>();
+}
+
+TEST(Determinism, TheSameInputGivesTheSameStateAndOtherInputDoesNot) {
+  TempDir a, b, c;
+  std::string first = ScriptedRun(a.path.string(), true);
+  std::string second = ScriptedRun(b.path.string(), true);
+  EXPECT_EQ(first, second);
+  EXPECT_NE(first, ScriptedRun(c.path.string(), false)) << "the drag moved the list";
+}
+
+TEST(HeadlessProgram, ScreenshotIsThePictureAndMalformedScenesStopTheStart) {
+  TempDir dir;
+  std::string png = (dir.path / "shot.png").string();
+  std::string cmd = ProgramPath() + " --headless --data-dir " + dir.path.string() + " --frames 30 --screenshot " + png +
+                    " 2>/dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  SDL_Surface* s = IMG_Load(png.c_str());
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->w, 1080);
+  EXPECT_EQ(s->h, 1920);
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  auto* px = static_cast<uint8_t*>(rgba->pixels);
+  EXPECT_EQ(px[0], 0x1B) << "the camera's background in the corner";
+  EXPECT_EQ(px[1], 0x2A);
+  EXPECT_EQ(px[2], 0x41);
+  SDL_FreeSurface(rgba);
+  SDL_FreeSurface(s);
+
+  std::filesystem::create_directories(dir.path / "content" / "scenes");
+  std::ofstream(dir.path / "content" / "scenes" / "Broken.json") << R"({"objects": [{"name": "A", "components": [{"type": "Camera", "orthographicSize": "big"}]}]})";
+  std::string err = (dir.path / "err.txt").string();
+  cmd = ProgramPath() + " --headless --data-dir " + dir.path.string() + " --content " + (dir.path / "content").string() +
+        " --scene Broken --frames 1 2>" + err;
+  EXPECT_NE(std::system(cmd.c_str()), 0);
+  std::ifstream in(err);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("Broken.json: /objects/0/components/0/orthographicSize: expected a number"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace apptest
