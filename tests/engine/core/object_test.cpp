@@ -62,8 +62,8 @@ TEST(Objects, DestroyedHandleReadsEmptyAndSlotReuseDoesNotRevive) {
 }
 
 TEST(Objects, ComponentHandleEmptyAfterComponentOrObjectGoes) {
+  Journal j;  // outlives the world, whose objects still report as they go
   World w;
-  Journal j;
   GameObject* o = w.Create("O");
   CompRef<Probe> p = o->AddComponent<Probe>(&j, "p");
   EXPECT_TRUE(p);
@@ -78,8 +78,8 @@ TEST(Objects, ComponentHandleEmptyAfterComponentOrObjectGoes) {
 }
 
 TEST(Objects, LifecycleOrderAndDeferredStart) {
+  Journal j;  // outlives the world, whose objects still report as they go
   World w;
-  Journal j;
   GameObject* o = w.Create("O");
   o->AddComponent<Probe>(&j, "a");
   EXPECT_EQ(j.Join(), "a:Awake a:OnEnable");
@@ -96,8 +96,8 @@ TEST(Objects, LifecycleOrderAndDeferredStart) {
 }
 
 TEST(Objects, InactiveObjectWakesOnFirstActivationAndNeverWokenSkipsOnDestroy) {
+  Journal j;  // outlives the world, whose objects still report as they go
   World w;
-  Journal j;
   GameObject* parent = w.Create("P");
   parent->SetActive(false);
   GameObject* child = w.Create("C", parent);
@@ -119,8 +119,8 @@ TEST(Objects, InactiveObjectWakesOnFirstActivationAndNeverWokenSkipsOnDestroy) {
 }
 
 TEST(Objects, ComponentDisabledDoesNotStartUntilEnabled) {
+  Journal j;  // outlives the world, whose objects still report as they go
   World w;
-  Journal j;
   GameObject* o = w.Create("O");
   auto* p = o->AddComponent<Probe>(&j, "p");
   p->SetEnabled(false);
@@ -131,8 +131,8 @@ TEST(Objects, ComponentDisabledDoesNotStartUntilEnabled) {
 }
 
 TEST(Objects, DestroyDuringUpdateIsSafeForLaterComponents) {
+  Journal j;  // outlives the world, whose objects still report as they go
   World w;
-  Journal j;
   GameObject* a = w.Create("A");
   GameObject* b = w.Create("B");
   auto* pa = a->AddComponent<Probe>(&j, "a");
