@@ -283,14 +283,7 @@ void RectTransform::ScreenCorners(Vec2 out[4]) const {
 eng::Rect RectTransform::ScreenRect() const {
   Vec2 c[4];
   ScreenCorners(c);
-  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-  for (int i = 1; i < 4; i++) {
-    x0 = std::min(x0, c[i].x);
-    x1 = std::max(x1, c[i].x);
-    y0 = std::min(y0, c[i].y);
-    y1 = std::max(y1, c[i].y);
-  }
-  return {x0, y0, x1 - x0, y1 - y0};
+  return eng::Rect::Bounds(c, 4);
 }
 
 bool RectTransform::ScreenPointToLocal(Vec2 screen, Vec2& local) const {

@@ -23,14 +23,7 @@ Affine UiLocal(const GameObject& o, const RectTransform* rt) {
 Rect ScreenBounds(const Affine& screen, const Rect& r) {
   Vec2 c[4] = {screen.Apply({r.x, r.y, 0}).xy(), screen.Apply({r.x, r.yMax(), 0}).xy(),
                screen.Apply({r.xMax(), r.yMax(), 0}).xy(), screen.Apply({r.xMax(), r.y, 0}).xy()};
-  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-  for (int i = 1; i < 4; i++) {
-    x0 = std::min(x0, c[i].x);
-    x1 = std::max(x1, c[i].x);
-    y0 = std::min(y0, c[i].y);
-    y1 = std::max(y1, c[i].y);
-  }
-  return {x0, y0, x1 - x0, y1 - y0};
+  return Rect::Bounds(c, 4);
 }
 
 bool Usable(const GameObject& o) { return o.ActiveInHierarchy() && !o.IsDestroying(); }
