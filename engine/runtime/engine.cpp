@@ -224,7 +224,7 @@ void Engine::PollEvents() {
 }
 
 void Engine::Frame(double realSeconds) {
-  World::Current() != &world_ ? world_.MakeCurrent() : void();
+  world_.MakeCurrent();  // handles resolve in this engine's world
   uint64_t now = SDL_GetPerformanceCounter();
   double measured = static_cast<double>(now - lastTicks_) / static_cast<double>(SDL_GetPerformanceFrequency());
   lastTicks_ = now;
