@@ -1,9 +1,13 @@
 #include "app/showcase/showcase_director.h"
 
+#include <algorithm>
+
 #include "engine/core/desc.h"
 #include "engine/core/registry.h"
 #include "engine/core/world.h"
+#include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/render_system.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/runtime/audio_source.h"
@@ -40,6 +44,11 @@ float ShowcaseDirector::Random01() {
 }
 
 void ShowcaseDirector::Start() {
+  // Keep the 10.8-unit width of the portrait design on taller phones, as the canvas keeps its
+  // width.
+  if (Camera* cam = Camera::Main(GetWorld()))
+    if (auto* rs = GetWorld().Service<RenderSystem>(); rs && rs->RenderSize().x > 0)
+      cam->SetOrthographicSize(std::max(9.6f, 5.4f * rs->RenderSize().y / rs->RenderSize().x));
   FillList();
   StartSequence();
   World& w = GetWorld();
