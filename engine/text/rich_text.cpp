@@ -138,7 +138,8 @@ bool ParseTextColor(std::string_view value, Color& out) {
   return false;
 }
 
-std::vector<TextSpan> ParseRichText(std::string_view text, Color baseColor, float baseSize, bool baseBold) {
+std::vector<TextSpan> ParseRichText(std::string_view text, Color baseColor, float baseSize, bool baseBold,
+                                    float sizeScale) {
   std::vector<TextSpan> spans;
   // One stack for every kind keeps the order tags were opened in; a closer removes the latest
   // entry of its kind wherever it sits, and the current look is the topmost entry of each kind.
@@ -169,7 +170,7 @@ std::vector<TextSpan> ParseRichText(std::string_view text, Color baseColor, floa
           current.color = t.color;
           break;
         case TagKind::Size:
-          current.size = t.size;
+          current.size = t.size * sizeScale;
           break;
         case TagKind::Bold:
           current.bold = true;

@@ -28,9 +28,10 @@ struct TextSpan {
 };
 
 /// Splits `text` into spans. Neighbouring spans always differ in look; an empty text gives no
-/// spans. Never fails: markup it cannot read is kept as literal text.
+/// spans. Never fails: markup it cannot read is kept as literal text. A `<size=N>` span gets
+/// N × `sizeScale` (the label's units are not pixels when it is drawn on a scaled canvas).
 std::vector<TextSpan> ParseRichText(std::string_view text, Color baseColor, float baseSize,
-                                    bool baseBold = false);
+                                    bool baseBold = false, float sizeScale = 1);
 
 /// Colour for a tag value: "#RRGGBB", "#RRGGBBAA" or a name from the list above. Returns false
 /// (and leaves `out` alone) for anything else.

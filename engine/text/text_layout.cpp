@@ -115,7 +115,7 @@ bool Layouter::Run(std::string_view utf8, TextLayout& out) {
 
 bool Layouter::Decode(std::string_view utf8) {
   if (style_.richText) {
-    spans_ = ParseRichText(utf8, style_.color, style_.size, style_.bold);
+    spans_ = ParseRichText(utf8, style_.color, style_.size, style_.bold, style_.tagScale);
   } else if (!utf8.empty()) {
     spans_.push_back({std::string(utf8), style_.color, style_.size, style_.bold, false});
   }

@@ -42,6 +42,8 @@ struct TextStyle {
   bool richText = true;
   /// Whole text bold.
   bool bold = false;
+  /// Pixels per unit of `<size=N>` tags (a label on a scaled canvas sets its scale).
+  float tagScale = 1;
   bool operator==(const TextStyle&) const = default;
 };
 

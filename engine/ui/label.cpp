@@ -99,6 +99,8 @@ float Label::Scale() const { return CanvasScale(); }
 TextStyle Label::Style(float sizePx, float maxWidthPx) const {
   TextStyle s;
   s.size = std::max(1.0f, sizePx);
+  // Size tags are in the label's units, like fontSize, and shrink with it under best fit.
+  s.tagScale = fontSize_ > 0 ? s.size / fontSize_ : Scale();
   s.align = AlignFlags(alignment_);
   s.maxWidth = std::max(0.0f, maxWidthPx);
   s.lineSpacing = lineSpacing_ > 0 ? lineSpacing_ : 1;

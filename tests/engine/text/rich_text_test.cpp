@@ -97,5 +97,13 @@ TEST(RichText, BaseBoldAppliesOutsideTags) {
   EXPECT_TRUE(spans[1].bold);
 }
 
+TEST(RichText, SizeTagsFollowTheLabelsScale) {
+  // A label drawn at half size on a small canvas: its 50-unit base is 25 px, a 52-unit tag 26 px.
+  std::vector<TextSpan> spans = ParseRichText("a<size=52>b</size>", kBase, 25, false, 0.5f);
+  ASSERT_EQ(spans.size(), 2u);
+  EXPECT_FLOAT_EQ(spans[0].size, 25);
+  EXPECT_FLOAT_EQ(spans[1].size, 26);
+}
+
 }  // namespace
 }  // namespace eng
