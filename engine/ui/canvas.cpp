@@ -10,9 +10,10 @@ namespace eng {
 
 namespace {
 // Canvases register while enabled so the UI system never searches the whole scene for them.
+// The list is never destroyed: an engine that goes during static destruction still unregisters.
 std::vector<Canvas*>& Registry() {
-  static std::vector<Canvas*> canvases;
-  return canvases;
+  static auto* canvases = new std::vector<Canvas*>();
+  return *canvases;
 }
 }  // namespace
 
