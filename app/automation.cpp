@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "engine/runtime/inspect.h"
+#include "engine/runtime/object_state.h"
 
 namespace app {
 

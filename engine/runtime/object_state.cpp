@@ -1,4 +1,4 @@
-#include "engine/runtime/inspect.h"
+#include "engine/runtime/object_state.h"
 
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
