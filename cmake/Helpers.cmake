@@ -46,3 +46,18 @@ macro(puzzles_add_subfolders)
     endif()
   endforeach()
 endmacro()
+
+# puzzles_layer(NAME): a layer of the game (common, framework, platform, game) made of one library
+# per sub-folder, `<NAME>_<folder>`, each with its own CMakeLists.txt; `<NAME>` links them all.
+macro(puzzles_layer layer)
+  add_library(${layer} INTERFACE)
+  file(GLOB _layer_dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT _layer_dirs)
+  foreach(_dir ${_layer_dirs})
+    if(IS_DIRECTORY ${_dir} AND EXISTS ${_dir}/CMakeLists.txt)
+      get_filename_component(_name ${_dir} NAME)
+      add_subdirectory(${_name})
+      target_link_libraries(${layer} INTERFACE ${layer}_${_name})
+    endif()
+  endforeach()
+endmacro()
