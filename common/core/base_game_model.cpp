@@ -1,0 +1,7 @@
+#include "common/core/base_game_model.h"
+
+namespace Common {
+
+BaseGameModel::BaseGameModel() = default;
+
+}  // namespace Common
