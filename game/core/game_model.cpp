@@ -1,0 +1,7 @@
+#include "game/core/game_model.h"
+
+namespace Game {
+
+GameModel::GameModel() = default;
+
+}  // namespace Game
