@@ -2,15 +2,23 @@
 
 #include <utility>
 
+#include "build_settings.h"
+#include "common/appface/app_face.h"
+#include "common/scramble/text_scramble.h"
+
 namespace Common {
 
 namespace {
 
 using Json = nlohmann::ordered_json;
 
+// Tables ship scrambled in the "Table" bundle, one asset per table, named after the table class.
+constexpr const char* kTableBundle = "Table";
+
 std::optional<std::string> DefaultTextSource(const std::string& tableName) {
-  eng::LogError("no table source for " + tableName);
-  return std::nullopt;
+  AssetPtr<TextAsset> asset = AppFace::Instance().LoadAb<TextAsset>(kTableBundle, tableName);
+  if (!asset) return std::nullopt;  // the loader said why
+  return Utils::TextDecrypt_str(asset->text, BuildSettings::kDataKey);
 }
 
 TBL_TextSource& Source() {

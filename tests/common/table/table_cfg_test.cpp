@@ -1,9 +1,15 @@
 // Loading configuration tables: records by key in file order, and what a damaged table keeps.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "build_settings.h"
+#include "common/appface/app_face.h"
+#include "common/appface/asset_files.h"
+#include "common/scramble/text_scramble.h"
 #include "common/table/tbl_audio.h"
 #include "common/table/tbl_cfg_mgr.h"
 #include "common/table/tbl_language.h"
@@ -207,6 +213,67 @@ TEST(CommonTables, AudioRowsCarryTheirClipVolumeAndLoop) {
   EXPECT_EQ(row->volume, 60);
   EXPECT_TRUE(row->loop);
   EXPECT_EQ(row->r, "music");
+}
+
+// Tables as the game ships them: scrambled text assets in the "Table" bundle.
+class TBL_Packed : public Common::TBL_CfgMgr<TBL_Packed, SampleData> {
+ public:
+  static constexpr const char* kTableName = "TBL_Packed";
+};
+
+class PackagedTables : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = std::filesystem::temp_directory_path() /
+            ("table_cfg_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(root_ / "Table");
+    previousRoot_ = Common::AssetFiles::PackagedRoot();
+    Common::AssetFiles::SetPackagedRoot(root_.string());
+    Common::AppFace::AssembleAppFace(nullptr);
+  }
+  void TearDown() override {
+    Common::AssetFiles::SetPackagedRoot(previousRoot_);
+    std::filesystem::remove_all(root_);
+  }
+  void Pack(const std::string& table, const std::string& plain) {
+    std::ofstream(root_ / "Table" / (table + ".txt"), std::ios::binary)
+        << Common::Utils::Utf16ToUtf8(Common::Utils::TextEncrypt(plain, BuildSettings::kDataKey));
+  }
+
+  std::filesystem::path root_;
+  std::string previousRoot_;
+  SourceScope defaultSource_{nullptr};
+};
+
+TEST_F(PackagedTables, TheInstanceReadsItsScrambledAssetThroughTheFacade) {
+  Pack("TBL_Packed", R"([{"Key":2,"Name":"二"},{"Key":1,"Name":"one"}])");
+  eng::LogCapture log;
+  const TBL_Packed& table = TBL_Packed::Instance();
+  EXPECT_EQ(log.Errors(), 0) << log.Text();
+  ASSERT_NE(table.GetData(2), nullptr);
+  EXPECT_EQ(table.GetData(2)->Name, "二");
+  EXPECT_EQ(table.GetAllData().size(), 2u);
+}
+
+TEST_F(PackagedTables, AMissingAssetGivesTheLoadersErrorThenTheTables) {
+  eng::LogCapture log;
+  TBL_Sample table;
+  table.Init();
+  EXPECT_TRUE(table.GetAllData().empty());
+  EXPECT_TRUE(log.Contains("E: 内部资源为空！ Table/TBL_Sample\nE: TBL_Sample: table could not be loaded"))
+      << log.Text();
+}
+
+TEST_F(PackagedTables, AnAssetScrambledWithAnotherKeyIsABadTable) {
+  std::ofstream(root_ / "Table" / "TBL_Sample.txt", std::ios::binary)
+      << Common::Utils::Utf16ToUtf8(Common::Utils::TextEncrypt(R"([{"Key":1}])", "wrong"));
+  eng::LogCapture log;
+  TBL_Sample table;
+  table.Init();
+  EXPECT_TRUE(table.GetAllData().empty());
+  EXPECT_EQ(log.Errors(), 1) << log.Text();
+  EXPECT_TRUE(log.Contains("E: TBL_Sample: bad JSON")) << log.Text();
 }
 
 }  // namespace
