@@ -7,6 +7,7 @@
 #include "common/scramble/text_scramble.h"
 #include "common/table/tbl_reader.h"
 #include "engine/core/log.h"
+#include "framework/res/res_mgr.h"
 
 namespace Game {
 
@@ -32,8 +33,10 @@ std::string LevelMgr::Level1AssetName(int32_t level) { return "Level_" + std::to
 
 std::optional<std::string> LevelMgr::FetchText(const std::string& asset) const {
   if (source_) return source_(kLevel1Bundle, asset);
-  eng::LogError(std::string("no source for the level texts of ") + kLevel1Bundle);
-  return std::nullopt;
+  Common::AssetPtr<Common::TextAsset> text =
+      ZarResFrame::ResMgr::LoadAb<Common::TextAsset>(kLevel1Bundle, asset);
+  if (!text) return std::nullopt;
+  return std::move(text->text);
 }
 
 LevelData1Ptr LevelMgr::LoadLevel1(int32_t level) {

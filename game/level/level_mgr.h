@@ -24,7 +24,7 @@ class LevelMgr : public ZarResFrame::BaseControl<LevelMgr> {
   static constexpr const char* kLevel1Bundle = "Level1";
 
   /// Fetches the stored (still scrambled) text of `asset` in `bundle`; nullopt when missing (the
-  /// fetcher logs why).
+  /// fetcher logs why). By default ZarResFrame::ResMgr::LoadAb of a text asset.
   using TextSource =
       std::function<std::optional<std::string>(const std::string& bundle, const std::string& asset)>;
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -11,7 +12,10 @@
 
 #include "build_settings.h"
 #include "common/scramble/text_scramble.h"
+#include "engine/bundle/bundle.h"
 #include "engine/core/log.h"
+#include "framework/res/path_helper.h"
+#include "framework/res/res_mgr.h"
 
 namespace {
 
@@ -182,6 +186,56 @@ TEST(LevelParseOk, KeepsFileOrder) {
   std::vector<std::string> keys;
   for (const auto& l : level->levelDatas) keys.push_back(l.LineKey());
   EXPECT_EQ(keys, (std::vector<std::string>{"52_56", "11_15", "15_56"}));
+}
+
+// The level bundle as shipped: a zip file of scrambled texts read by the resource loader.
+class ShippedLevels : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ =
+        std::filesystem::temp_directory_path() /
+        ("level_mgr_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(root_);
+    previousStreaming_ = ZarResFrame::PathHelper::StreamingAssetsPath();
+    ZarResFrame::PathHelper::SetStreamingAssetsPath(root_.string());
+    ZarResFrame::ResMgr::Reset();
+    ZarResFrame::ResMgr::SetLoadType(ZarResFrame::LoadType::StreamingAssets);
+    eng::BundleWriter writer;
+    for (const char* asset : {"Level_1", "Level_10", "Level_99"})
+      writer.Add(std::string(asset) + ".txt", Scramble(Fixture(asset)));
+    const std::string file =
+        ZarResFrame::ResMgr::BundleFile(ZarResFrame::LoadType::StreamingAssets, "Level1");
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    ASSERT_TRUE(writer.Write(file));
+  }
+  void TearDown() override {
+    ZarResFrame::ResMgr::Reset();
+    ZarResFrame::PathHelper::SetStreamingAssetsPath(previousStreaming_);
+    std::filesystem::remove_all(root_);
+  }
+
+  std::filesystem::path root_;
+  std::string previousStreaming_;
+};
+
+TEST_F(ShippedLevels, TheControllerLoadsLevelsThroughTheResourceLoader) {
+  LevelMgr& mgr = LevelMgr::Instance();
+  EXPECT_EQ(&mgr, &LevelMgr::Instance());
+  eng::LogCapture log;
+  LevelData1Ptr one = mgr.LoadLevel1(1);
+  ASSERT_NE(one, nullptr) << log.Text();
+  EXPECT_EQ(one->levelDatas.size(), 3u);
+  LevelData1Ptr ten = mgr.LoadLevel1(10);
+  ASSERT_NE(ten, nullptr) << log.Text();
+  EXPECT_EQ(ten->levelDatas.back().endGridPositon, 128);
+  EXPECT_EQ(log.Errors(), 0) << log.Text();
+  EXPECT_TRUE(ZarResFrame::ResMgr::HasOpenBundle("Level1"));
+
+  EXPECT_EQ(mgr.LoadLevel1(2), nullptr);  // not in this bundle
+  EXPECT_EQ(mgr.LoadLevel1(99), nullptr);
+  EXPECT_EQ(log.Errors(), 2) << log.Text();
+  EXPECT_TRUE(log.Contains("E: Level_2: no such level in Level1")) << log.Text();
+  EXPECT_EQ(mgr.levelData1, ten);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 
+#include "common/appface/app_face.h"
+#include "common/appface/asset_files.h"
 #include "engine/core/log.h"
 #include "game/table/data_game_cfg.h"
 #include "game/table/tbl_color.h"
@@ -108,6 +110,23 @@ TEST(ShippedTables, ServerRowsNameNothingRemoteAndThePrivacyPagesAreShipped) {
     EXPECT_EQ(url.find("://"), std::string::npos) << key << ": the privacy page is local";
     EXPECT_EQ(url.find(".."), std::string::npos) << key;
   }
+}
+
+// What the build packed: each table's singleton reads its scrambled asset from the Table bundle.
+TEST(PackedTables, TheSingletonsLoadTheTablesTheBuildPacked) {
+  const std::string previous = Common::AssetFiles::PackagedRoot();
+  Common::AssetFiles::SetPackagedRoot(std::string(PUZZLES_BINARY_DIR) + "/content/Resources");
+  Common::AppFace::AssembleAppFace(nullptr);
+  eng::LogCapture log;
+  EXPECT_EQ(Game::TBL_Color::Instance().GetAllData().size(), 13u);
+  EXPECT_EQ(Game::TBL_Level::Instance().GetAllData().size(), 324u);
+  ASSERT_NE(Game::TBL_Server::Instance().GetData(16), nullptr);
+  EXPECT_FALSE(Game::TBL_Server::Instance().GetData(16)->Url.empty());
+  EXPECT_EQ(Game::TBL_ImgRes::Instance().GetAllData().size(), 2u);
+  EXPECT_FALSE(Game::TBL_Exchange_Lottety::Instance().GetAllData().empty());
+  EXPECT_FALSE(Game::DataGameCfg::Instance().GetAllData().empty());
+  EXPECT_EQ(log.Errors(), 0) << log.Text();
+  Common::AssetFiles::SetPackagedRoot(previous);
 }
 
 }  // namespace
