@@ -15,6 +15,18 @@ constexpr size_t kIvSize = 16;
 
 using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
+// Fetched once: OpenSSL 3 otherwise looks the algorithm up again on every call, which costs more
+// than enciphering a short value. Kept for the run.
+const EVP_CIPHER* Aes256Cbc() {
+  static EVP_CIPHER* const cipher = EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr);
+  return cipher;
+}
+
+const EVP_MD* Md5() {
+  static EVP_MD* const md = EVP_MD_fetch(nullptr, "MD5", nullptr);
+  return md;
+}
+
 bool IsBase64Space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 bool IsBase64Char(char c) {
@@ -31,8 +43,8 @@ std::optional<std::vector<uint8_t>> RunCipher(bool encrypt, const std::vector<ui
   int len = 0;
   int tail = 0;
   const bool ok =
-      ctx != nullptr &&
-      EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, key.data(), iv.data(), encrypt ? 1 : 0) == 1 &&
+      ctx != nullptr && Aes256Cbc() != nullptr &&
+      EVP_CipherInit_ex(ctx.get(), Aes256Cbc(), nullptr, key.data(), iv.data(), encrypt ? 1 : 0) == 1 &&
       EVP_CIPHER_CTX_set_padding(ctx.get(), 0) == 1 &&
       EVP_CipherUpdate(ctx.get(), out.data(), &len, in.data(), static_cast<int>(in.size())) == 1 &&
       EVP_CipherFinal_ex(ctx.get(), out.data() + len, &tail) == 1;
@@ -131,7 +143,7 @@ std::optional<std::string> PrefsCipher::Decrypt(std::string_view enc) const {
 std::string PrefsCipher::GetHash(std::string_view key) {
   unsigned char digest[EVP_MAX_MD_SIZE] = {};
   unsigned int len = 0;
-  if (EVP_Digest(key.data(), key.size(), digest, &len, EVP_md5(), nullptr) != 1) {
+  if (Md5() == nullptr || EVP_Digest(key.data(), key.size(), digest, &len, Md5(), nullptr) != 1) {
     eng::LogError("PrefsCipher: MD5 failed");
     return {};
   }
