@@ -4,7 +4,9 @@
 // the device. Reads go through an in-memory cache that is never cleared: entries changed in the
 // store behind the set's back are not seen again in this run.
 #include <cstdint>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
