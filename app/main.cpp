@@ -9,7 +9,10 @@
 #include "app/automation.h"
 #include "app/options.h"
 #include "app/showcase/showcase_director.h"
+#include "common/appface/asset_files.h"
 #include "engine/core/log.h"
+#include "framework/res/path_helper.h"
+#include "framework/res/res_mgr.h"
 #include "engine/runtime/engine.h"
 
 int main(int argc, char** argv) {
@@ -25,7 +28,19 @@ int main(int argc, char** argv) {
   }
   eng::Engine engine(app::MakeConfig(opt));
   if (!engine.Init()) return 1;
+  // Bundles and atlases hold textures of this engine's renderer: let them go before it does.
+  struct ReleaseResources {
+    ~ReleaseResources() { ZarResFrame::ResMgr::Reset(); }
+  } releaseResources;
   app::RegisterShowcase(engine.GetWorld().Registry());
+  ZarResFrame::RegisterResComponents(engine.GetWorld().Registry());
+  // What the build packed: the packaged-asset folder and the shipped bundles; downloads go to
+  // the player's data folder.
+  const std::string& packed = engine.Config().generatedDir;
+  Common::AssetFiles::SetPackagedRoot(packed + "/Resources");
+  ZarResFrame::PathHelper::SetDataPath(packed);
+  ZarResFrame::PathHelper::SetStreamingAssetsPath(packed + "/StreamingAssets");
+  ZarResFrame::PathHelper::SetPersistentDataPath(engine.Config().dataDir);
   if (!engine.Scenes().LoadSceneNow(opt.scene)) {
     std::fprintf(stderr, "cannot start: the scene '%s' does not load\n", opt.scene.c_str());
     return 1;
