@@ -1,51 +1,20 @@
 #include "game/table/tbl_img_res.h"
 
-#include <openssl/evp.h>
-
-#include <optional>
-
+#include "common/utils/image.h"
 #include "engine/core/log.h"
-#include "engine/runtime/engine.h"
 
 namespace Game {
 
 namespace {
 
-// Standard Base64 with padding; whitespace (line breaks in long cells) is skipped.
-std::optional<std::string> DecodeBase64(const std::string& text) {
-  std::string clean;
-  clean.reserve(text.size());
-  for (char c : text) {
-    if (c != ' ' && c != '\n' && c != '\r' && c != '\t') clean.push_back(c);
-  }
-  if (clean.empty() || clean.size() % 4 != 0) return std::nullopt;
-  std::string bytes(clean.size() / 4 * 3, '\0');
-  const int n =
-      EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
-                      reinterpret_cast<const unsigned char*>(clean.data()), static_cast<int>(clean.size()));
-  if (n < 0) return std::nullopt;
-  // EVP_DecodeBlock counts padding as zero bytes.
-  size_t size = static_cast<size_t>(n);
-  if (clean.back() == '=') --size;
-  if (clean[clean.size() - 2] == '=') --size;
-  bytes.resize(size);
-  return bytes;
-}
-
+// Pictures decode as the rest of the game decodes them, into the running engine's renderer.
 eng::SpritePtr EngineSprite(const std::string& base64, const std::string& name) {
-  eng::Engine* engine = eng::Engine::Current();
-  if (engine == nullptr) {
-    eng::LogError("TBL_ImgRes: no engine to make the sprite " + name + " with");
+  Common::Utils::Texture2D picture = Common::Utils::Base64ToTexture2D(base64);
+  if (!picture) {
+    eng::LogError("TBL_ImgRes: image " + name + " is not a Base64 PNG or JPEG picture");
     return nullptr;
   }
-  std::optional<std::string> bytes = DecodeBase64(base64);
-  if (!bytes) {
-    eng::LogError("TBL_ImgRes: image " + name + " is not Base64");
-    return nullptr;
-  }
-  eng::TexturePtr texture = engine->GetGfx().TextureFromBytes(*bytes, name);
-  if (!texture) return nullptr;  // the drawing layer said why
-  return eng::Gfx::WholeSprite(texture, 100);
+  return Common::Utils::Texture2DToSprite(picture.get());
 }
 
 }  // namespace

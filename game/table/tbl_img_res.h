@@ -38,8 +38,8 @@ class TBL_ImgRes : public Common::TBL_CfgMgr<TBL_ImgRes, TBL_ImgResData> {
   /// decoded; a failure is not kept, so a later call tries again.
   eng::SpritePtr LoadSprite(const std::string& key);
 
-  /// Replaces how sprites are made (tests; a renderer-less run). Empty restores the default,
-  /// which decodes through the running engine's drawing layer.
+  /// Replaces how sprites are made (tests; a renderer-less run). Empty restores the default:
+  /// Common::Utils::Base64ToTexture2D, then Texture2DToSprite on the running engine's renderer.
   void SetSpriteMaker(SpriteMaker maker) { maker_ = std::move(maker); }
 
   /// Sprites made so far, by row key.
