@@ -10,6 +10,7 @@
 #include "app/options.h"
 #include "app/showcase/showcase_director.h"
 #include "common/appface/asset_files.h"
+#include "common/utils/random.h"
 #include "engine/core/log.h"
 #include "framework/res/path_helper.h"
 #include "framework/res/res_mgr.h"
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
   struct ReleaseResources {
     ~ReleaseResources() { ZarResFrame::ResMgr::Reset(); }
   } releaseResources;
+  // Replays must draw the same random numbers.
+  if (engine.Config().deterministic) Common::Utils::SetRandomSeed(20261223);
   app::RegisterShowcase(engine.GetWorld().Registry());
   ZarResFrame::RegisterResComponents(engine.GetWorld().Registry());
   // What the build packed: the packaged-asset folder and the shipped bundles; downloads go to
