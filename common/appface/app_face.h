@@ -7,46 +7,16 @@
 //   if (!table) { /* logged; the caller decides */ }
 #include <string_view>
 
-#include "common/appface/asset_types.h"
+#include "common/appface/asset_loader.h"
 
 namespace Common {
 
-class IAppFace {
- public:
-  virtual ~IAppFace() = default;
-
-  /// The asset `abName` of bundle `resPathObj` (a bundle name such as "Table" or "Audio"), of
-  /// type T: TextAsset, eng::ObjectDesc, eng::AudioClip, eng::Texture or eng::SpriteAtlas.
-  /// nullptr when there is none (the implementation logs why).
-  template <LoadableAsset T>
-  AssetPtr<T> LoadAb(std::string_view resPathObj, std::string_view abName) {
-    if constexpr (kAssetKindOf<T> == AssetKind::Text) {
-      return LoadAbText(resPathObj, abName);
-    } else if constexpr (kAssetKindOf<T> == AssetKind::Template) {
-      return LoadAbTemplate(resPathObj, abName);
-    } else if constexpr (kAssetKindOf<T> == AssetKind::Sound) {
-      return LoadAbSound(resPathObj, abName);
-    } else if constexpr (kAssetKindOf<T> == AssetKind::Texture) {
-      return LoadAbTexture(resPathObj, abName);
-    } else {
-      return LoadAbAtlas(resPathObj, abName);
-    }
-  }
-
-  // One entry per asset type, since a virtual function cannot be a template. Implementations
-  // usually forward each to the resource loader.
-  virtual AssetPtr<TextAsset> LoadAbText(std::string_view resPathObj, std::string_view abName) = 0;
-  virtual AssetPtr<eng::ObjectDesc> LoadAbTemplate(std::string_view resPathObj, std::string_view abName) = 0;
-  virtual AssetPtr<eng::AudioClip> LoadAbSound(std::string_view resPathObj, std::string_view abName) = 0;
-  virtual AssetPtr<eng::Texture> LoadAbTexture(std::string_view resPathObj, std::string_view abName) = 0;
-  virtual AssetPtr<eng::SpriteAtlas> LoadAbAtlas(std::string_view resPathObj, std::string_view abName) = 0;
-};
+/// What the common library asks of the game. Loading assets is all, for now.
+class IAppFace : public IAssetLoader {};
 
 /// The façade: one instance for the run (`Self`), holding the implementation in force (`iFace`).
-/// Its own loads look the packaged asset up at resPathObj + "/" + abName (under
-/// AssetFiles::PackagedRoot()) and log "内部资源为空！ " + that path when there is none.
-class AppFace : public IAppFace {
- public:
+class AppFace : public BuiltInAssetLoads<IAppFace> {
+public:
   /// The façade, created on first use.
   static AppFace& Self();
   /// The implementation in force: the façade itself until another is installed.
@@ -55,18 +25,10 @@ class AppFace : public IAppFace {
   /// the run). nullptr puts the façade's own implementation back.
   static void AssembleAppFace(IAppFace* appFace);
 
-  AssetPtr<TextAsset> LoadAbText(std::string_view resPathObj, std::string_view abName) override;
-  AssetPtr<eng::ObjectDesc> LoadAbTemplate(std::string_view resPathObj, std::string_view abName) override;
-  AssetPtr<eng::AudioClip> LoadAbSound(std::string_view resPathObj, std::string_view abName) override;
-  AssetPtr<eng::Texture> LoadAbTexture(std::string_view resPathObj, std::string_view abName) override;
-  AssetPtr<eng::SpriteAtlas> LoadAbAtlas(std::string_view resPathObj, std::string_view abName) override;
-
   IAppFace* iFace = this;
 
- private:
+private:
   AppFace() = default;
-  template <LoadableAsset T>
-  AssetPtr<T> LoadBuiltIn(std::string_view resPathObj, std::string_view abName);
 };
 
 }  // namespace Common
