@@ -1,0 +1,232 @@
+#include "tools/server/server.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+
+namespace fs = std::filesystem;
+using puzzles_server::Options;
+using puzzles_server::ParseArgs;
+using puzzles_server::Server;
+
+namespace {
+
+long long Now() {
+  using namespace std::chrono;
+  return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+
+// A served folder with one file, a secret beside it (outside the root) and a data folder.
+class ServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("puzzles_server_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "root" / "Android");
+    fs::create_directories(dir_ / "data");
+    std::ofstream(dir_ / "root" / "Android" / "Version_Android.txt") << "Version:1.0.0\nZar:1\n";
+    std::ofstream(dir_ / "secret.txt") << "do not serve";
+  }
+  void TearDown() override {
+    server_.reset();
+    fs::remove_all(dir_);
+  }
+
+  Options BaseOptions() const {
+    Options o;
+    o.port = 0;
+    o.root = (dir_ / "root").string();
+    o.data = (dir_ / "data").string();
+    return o;
+  }
+
+  httplib::Client& Start(Options o) {
+    server_ = std::make_unique<Server>(std::move(o));
+    EXPECT_TRUE(server_->Start());
+    EXPECT_GT(server_->Port(), 0);
+    client_ = std::make_unique<httplib::Client>("127.0.0.1", server_->Port());
+    return *client_;
+  }
+
+  fs::path dir_;
+  std::unique_ptr<Server> server_;
+  std::unique_ptr<httplib::Client> client_;
+};
+
+TEST_F(ServerTest, AnswersTheTextsTheGameReads) {
+  Options o = BaseOptions();
+  o.gap = "300,500";
+  o.experiments = {{"AB_2", R"({"Key":1})"}, {"empty", ""}};
+  httplib::Client& c = Start(o);
+
+  struct Case {
+    std::string path;
+    int status;
+    std::string body;
+  };
+  const std::vector<Case> cases = {
+      {"/gap", 200, "300,500"},
+      {"/ab/AB_2", 200, R"({"Key":1})"},
+      {"/ab/empty", 200, ""},
+      {"/ab/nope", 404, "no such experiment"},
+      {"/ab/", 404, ""},
+      {"/res/Android/Version_Android.txt", 200, "Version:1.0.0\nZar:1\n"},
+      {"/res/Android/missing.txt", 404, ""},
+      {"/nothing", 404, ""},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.path);
+    auto res = c.Get(k.path.c_str());
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, k.status);
+    if (k.status == 200 || !k.body.empty()) {
+      EXPECT_EQ(res->body, k.body);
+    }
+  }
+}
+
+TEST_F(ServerTest, TimeIsTheClockInWholeSecondsPlusTheOffset) {
+  for (long long offset : {0LL, 86400LL, -3600LL}) {
+    SCOPED_TRACE(offset);
+    Options o = BaseOptions();
+    o.timeOffset = offset;
+    httplib::Client& c = Start(o);
+    const long long before = Now();
+    auto res = c.Get("/time");
+    const long long after = Now();
+    ASSERT_TRUE(res);
+    ASSERT_EQ(res->status, 200);
+    // The whole body must be a 32-bit decimal: no newline, no spaces.
+    size_t used = 0;
+    const long long t = std::stoll(res->body, &used);
+    EXPECT_EQ(used, res->body.size()) << "'" << res->body << "'";
+    EXPECT_GE(t, before + offset - 2);
+    EXPECT_LE(t, after + offset + 2);
+    EXPECT_LE(t, 2147483647LL);
+    server_.reset();
+  }
+}
+
+TEST_F(ServerTest, EachLogPostIsOneLineWithItsFields) {
+  httplib::Client& c = Start(BaseOptions());
+  const std::vector<std::string> entries = {"GAME_UserType_1wz", "a b&c=d/é"};
+  for (const std::string& e : entries) {
+    httplib::Params form = {{"action", "Referrer"}, {"Referrer", e}};
+    auto res = c.Post("/log", form);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_EQ(res->body, "ok");
+  }
+  // A multipart form is a standard web form too.
+  httplib::MultipartFormDataItems items = {{"action", "Referrer", "", ""}, {"Referrer", "multi", "", ""}};
+  auto res = c.Post("/log", items);
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);
+
+  std::ifstream in(dir_ / "data" / puzzles_server::kLogPostsFile);
+  std::vector<nlohmann::json> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+  ASSERT_EQ(lines.size(), 3u);
+  const std::vector<std::string> expected = {entries[0], entries[1], "multi"};
+  for (size_t i = 0; i < lines.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(lines[i]["fields"], (nlohmann::json{{"action", "Referrer"}, {"Referrer", expected[i]}}));
+    EXPECT_NEAR(lines[i]["time"].get<double>(), static_cast<double>(Now()), 5.0);
+  }
+}
+
+TEST_F(ServerTest, LogPostThatCannotBeKeptFails) {
+  Options o = BaseOptions();
+  o.data = (dir_ / "no_such_folder").string();
+  httplib::Client& c = Start(o);
+  eng::LogCapture capture;
+  auto res = c.Post("/log", httplib::Params{{"action", "Referrer"}, {"Referrer", "x"}});
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 500);
+  EXPECT_TRUE(capture.Contains("cannot append")) << capture.Text();
+}
+
+TEST_F(ServerTest, RefusesPathsOutsideTheStaticFolder) {
+  httplib::Client& c = Start(BaseOptions());
+  for (const char* path : {"/res/../secret.txt", "/res/Android/../../secret.txt", "/res/%2e%2e/secret.txt",
+                           "/res/..%2fsecret.txt"}) {
+    SCOPED_TRACE(path);
+    auto res = c.Get(path);
+    ASSERT_TRUE(res);
+    EXPECT_NE(res->status, 200);
+    EXPECT_EQ(res->body.find("do not serve"), std::string::npos);
+  }
+}
+
+TEST_F(ServerTest, StartFailsCleanly) {
+  Options missingRoot = BaseOptions();
+  missingRoot.root = (dir_ / "absent").string();
+  Server a(missingRoot);
+  eng::LogCapture capture;
+  EXPECT_FALSE(a.Start());
+  EXPECT_TRUE(capture.Contains("static folder not found"));
+
+  // A port already taken by another server.
+  httplib::Client& c = Start(BaseOptions());
+  (void)c;
+  Options same = BaseOptions();
+  same.port = server_->Port();
+  Server b(same);
+  EXPECT_FALSE(b.Start());
+  EXPECT_EQ(b.Port(), 0);
+  EXPECT_TRUE(capture.Contains("cannot bind"));
+}
+
+TEST(ServerArgsTest, ReadsTheCommandLine) {
+  const auto o = ParseArgs({"--port", "9000", "--root", "/r", "--data", "/d", "--gap", "60", "--experiment",
+                            "AB_2={\"a\":1}", "--experiment", "x=", "--experiment", "k=a=b", "--time-offset",
+                            "-120", "--host", "0.0.0.0"});
+  ASSERT_TRUE(o);
+  EXPECT_EQ(o->port, 9000);
+  EXPECT_EQ(o->root, "/r");
+  EXPECT_EQ(o->data, "/d");
+  EXPECT_EQ(o->gap, "60");
+  EXPECT_EQ(o->timeOffset, -120);
+  EXPECT_EQ(o->host, "0.0.0.0");
+  EXPECT_EQ(o->experiments,
+            (std::map<std::string, std::string>{{"AB_2", "{\"a\":1}"}, {"x", ""}, {"k", "a=b"}}));
+
+  const auto defaults = ParseArgs({"--root", "/r", "--data", "/d"});
+  ASSERT_TRUE(defaults);
+  EXPECT_EQ(defaults->host, "127.0.0.1");
+  EXPECT_EQ(defaults->port, 8080);
+  EXPECT_EQ(defaults->gap, "60");
+  EXPECT_EQ(defaults->timeOffset, 0);
+}
+
+TEST(ServerArgsTest, RejectsBadArguments) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--root", "/r"},                                       // no --data
+      {"--data", "/d"},                                       // no --root
+      {"--root", "/r", "--data", "/d", "--port"},             // missing value
+      {"--root", "/r", "--data", "/d", "--port", "70000"},    // out of range
+      {"--root", "/r", "--data", "/d", "--port", "80x"},      // not a number
+      {"--root", "/r", "--data", "/d", "--time-offset", ""},  // empty number
+      {"--root", "/r", "--data", "/d", "--experiment", "novalue"},
+      {"--root", "/r", "--data", "/d", "--experiment", "=text"},
+      {"--root", "/r", "--data", "/d", "--bogus", "1"},
+  };
+  for (const auto& args : bad) {
+    eng::LogCapture capture;
+    EXPECT_FALSE(ParseArgs(args));
+    EXPECT_GE(capture.Errors(), 1);
+  }
+}
+
+}  // namespace
