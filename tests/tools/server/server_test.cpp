@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -144,6 +146,35 @@ TEST_F(ServerTest, EachLogPostIsOneLineWithItsFields) {
     EXPECT_EQ(lines[i]["fields"], (nlohmann::json{{"action", "Referrer"}, {"Referrer", expected[i]}}));
     EXPECT_NEAR(lines[i]["time"].get<double>(), static_cast<double>(Now()), 5.0);
   }
+}
+
+TEST_F(ServerTest, PostsArrivingTogetherStayWholeLines) {
+  Start(BaseOptions());
+  const int port = server_->Port();
+  constexpr int kThreads = 8;
+  constexpr int kPosts = 20;
+  const std::string longEntry(4096, 'x');  // long enough that unsynchronised writes would interleave
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([port, t, &longEntry] {
+      httplib::Client c("127.0.0.1", port);
+      for (int i = 0; i < kPosts; ++i) {
+        c.Post("/log",
+               httplib::Params{{"action", "Referrer"},
+                               {"Referrer", std::to_string(t) + ":" + std::to_string(i) + longEntry}});
+      }
+    });
+  }
+  for (auto& th : threads) th.join();
+
+  std::ifstream in(dir_ / "data" / puzzles_server::kLogPostsFile);
+  std::set<std::string> seen;
+  for (std::string line; std::getline(in, line);) {
+    const auto j = nlohmann::json::parse(line, nullptr, false);
+    ASSERT_FALSE(j.is_discarded()) << line.substr(0, 80);
+    seen.insert(j["fields"]["Referrer"].get<std::string>());
+  }
+  EXPECT_EQ(seen.size(), static_cast<size_t>(kThreads * kPosts));
 }
 
 TEST_F(ServerTest, LogPostThatCannotBeKeptFails) {
