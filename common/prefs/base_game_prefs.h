@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/prefs/prefs_instance.h"
 #include "engine/store/kv_store.h"
 
 namespace Common {
@@ -70,14 +71,7 @@ template <class T>
 class BaseGamePrefs : public PlainPrefs {
  public:
   /// The set, created on first access (which calls Init("")) and kept for the run.
-  static T& Instance() {
-    static T* const instance = [] {
-      T* created = new T();
-      created->Init("");
-      return created;
-    }();
-    return *instance;
-  }
+  static T& Instance() { return PrefsInstance<T>(); }
 
  protected:
   using PlainPrefs::PlainPrefs;

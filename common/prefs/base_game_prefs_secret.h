@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "common/prefs/prefs_cipher.h"
+#include "common/prefs/prefs_instance.h"
 #include "engine/store/kv_store.h"
 
 namespace Common {
@@ -101,14 +102,7 @@ template <class T>
 class BaseGamePrefsSecret : public SecretPrefs {
  public:
   /// The set, created on first access (which calls Init("")) and kept for the run.
-  static T& Instance() {
-    static T* const instance = [] {
-      T* created = new T();
-      created->Init("");
-      return created;
-    }();
-    return *instance;
-  }
+  static T& Instance() { return PrefsInstance<T>(); }
 
  protected:
   using SecretPrefs::SecretPrefs;
