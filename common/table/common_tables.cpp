@@ -1,6 +1,7 @@
 // Field lists of the common library's tables: JSON member names are the field names.
 #include "common/table/tbl_audio.h"
 #include "common/table/tbl_language.h"
+#include "common/table/tbl_server.h"
 
 namespace Common {
 
@@ -29,6 +30,12 @@ void TBL_AudioData::Read(TBL_Reader& reader) {
   reader.Field("type", type);
   reader.Field("volume", volume);
   reader.Field("loop", loop);
+  reader.Field("r", r);
+}
+
+void TBL_ServerData::Read(TBL_Reader& reader) {
+  reader.Field("Key", Key);
+  reader.Field("Url", Url);
   reader.Field("r", r);
 }
 

@@ -3,7 +3,6 @@
 #include "game/table/tbl_color.h"
 #include "game/table/tbl_exchange_lottety.h"
 #include "game/table/tbl_level.h"
-#include "game/table/tbl_server.h"
 
 namespace Game {
 
@@ -15,12 +14,6 @@ void TBL_ColorData::Read(Common::TBL_Reader& r) {
 void TBL_LevelData::Read(Common::TBL_Reader& r) {
   r.Field("Key", Key);
   r.Field("Ad", Ad);
-}
-
-void TBL_ServerData::Read(Common::TBL_Reader& reader) {
-  reader.Field("Key", Key);
-  reader.Field("Url", Url);
-  reader.Field("r", r);
 }
 
 void TBL_Exchange_LottetyData::Read(Common::TBL_Reader& r) {

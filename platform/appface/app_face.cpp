@@ -9,4 +9,7 @@ AppFace& AppFace::Self() {
 
 void AppFace::AssembleAppFace(IAppFace* appFace) { Self().iFace = appFace ? appFace : &Self(); }
 
+void BuiltInAppFace::Notice(std::string_view str) { eng::LogInfo("Notice " + std::string(str)); }
+void BuiltInAppFace::NoticeMsg(std::string_view str) { eng::LogInfo("NoticeMsg " + std::string(str)); }
+
 }  // namespace ZarPlatform

@@ -15,7 +15,7 @@ using eng::test::TempDir;
 using eng::test::WriteBytes;
 
 // Answers every text request with where it was asked for, and nothing else.
-class FakeFace : public IAppFace {
+class FakeFace : public BuiltInAppFace {
  public:
   AssetPtr<TextAsset> LoadAbText(std::string_view resPathObj, std::string_view abName) override {
     return std::make_shared<TextAsset>(TextAsset{std::string(abName), std::string(resPathObj)});
@@ -74,6 +74,37 @@ TEST_F(AppFaceTest, InstalledImplementationServesUntilRemoved) {
   AppFace::AssembleAppFace(nullptr);
   EXPECT_EQ(&AppFace::Instance(), &AppFace::Self());
   EXPECT_EQ(AppFace::Instance().LoadAb<TextAsset>("Table", "TBL_Server")->text, "rows");
+}
+
+TEST(AppFaceDefaults, RewardPaysAtOnceAndTheRestIsHarmless) {
+  int paid = 0;
+  EXPECT_TRUE(AppFace::Instance().PlayRewardedAd(3, [&](bool ok) { paid += ok ? 1 : 100; }));
+  EXPECT_EQ(paid, 1);
+  EXPECT_TRUE(AppFace::Instance().PlayInterstitialAd(2));
+  EXPECT_EQ(AppFace::Instance().GetLanguage("Notice_1"), "");
+  EXPECT_EQ(AppFace::Instance().GetLanguageKey(), 0);
+  bool answered = false;
+  AppFace::Instance().GetWeb("http://127.0.0.1:1/").Then([&](bool, const std::string&) { answered = true; });
+  EXPECT_FALSE(answered);
+  eng::LogCapture log;
+  AppFace::Instance().Notice("Notice_1");
+  EXPECT_TRUE(log.Contains("Notice_1")) << log.Text();
+}
+
+TEST(FormatIndexed, FillsNumberedPlacesAndLeavesTheRest) {
+  struct Case {
+    const char* format;
+    std::vector<std::string> args;
+    const char* want;
+  } cases[] = {
+      {"{0}/{1}", {"3", "10"}, "3/10"},
+      {"{1} then {0} and {1}", {"a", "b"}, "b then a and b"},
+      {"{2} stays", {"a"}, "{2} stays"},
+      {"{x} {} {0", {"a"}, "{x} {} {0"},
+      {"Null{0}_key", {"7"}, "Null7_key"},
+      {"no places", {}, "no places"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormatIndexed(c.format, c.args), c.want) << c.format;
 }
 
 }  // namespace

@@ -12,7 +12,13 @@
 namespace {
 
 // What the game's app manager does: one implementation installed into both façades.
-struct GameFace : Common::IAppFace, ZarPlatform::IAppFace {
+struct GameFace : Common::BuiltInAppFace, ZarPlatform::BuiltInAppFace {
+  // What both interfaces declare needs one final implementation here.
+  void PlayClickAuio(int) override {}
+  std::string GetLanguage(std::string_view) override { return ""; }
+  using Common::BuiltInAppFace::GetLanguage;
+  void Notice(std::string_view) override {}
+  void NoticeMsg(std::string_view) override {}
   int calls = 0;
   Common::AssetPtr<Common::TextAsset> LoadAbText(std::string_view, std::string_view abName) override {
     calls++;
