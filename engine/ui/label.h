@@ -16,7 +16,7 @@ enum class TextOverflow {
   Truncate,  ///< text is cut at the rectangle's edges
 };
 
-class Label final : public Graphic {
+class Label : public Graphic {
  public:
   const std::string& Text() const { return text_; }
   void SetText(std::string text);

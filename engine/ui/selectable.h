@@ -77,7 +77,7 @@ class Selectable : public UiBehaviour,
   float scale_ = 1;
 };
 
-class Button final : public Selectable, public IPointerClickHandler {
+class Button : public Selectable, public IPointerClickHandler {
  public:
   /// Called when the button is clicked: released over itself, not dragged, while interactable.
   UiEvent<>& OnClick() { return onClick_; }
