@@ -8,6 +8,7 @@
 
 #include "app/automation.h"
 #include "app/options.h"
+#include "app/screens_lab/screens_lab_director.h"
 #include "app/showcase/showcase_director.h"
 #include "common/appface/asset_files.h"
 #include "common/utils/random.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
   // Replays must draw the same random numbers.
   if (engine.Config().deterministic) Common::Utils::SetRandomSeed(20261223);
   app::RegisterShowcase(engine.GetWorld().Registry());
+  app::RegisterScreensLab(engine.GetWorld().Registry());
   ZarResFrame::RegisterResComponents(engine.GetWorld().Registry());
   // What the build packed: the packaged-asset folder and the shipped bundles; downloads go to
   // the player's data folder.
