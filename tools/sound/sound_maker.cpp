@@ -14,7 +14,13 @@
 //                   "mix": 0.3 },        level of the repeats against the dry sound (0..1)
 //         "tail": 0.0,                   seconds of room after the last segment for the echo
 //         "seed": 1,                     optional noise seed (default: derived from the name)
-//         "segments": [                  played one after another
+//         "loop": false,                 true: a seamless loop (music); see below
+//         "layers": [                    optional voices mixed together, each
+//           { "volume": 1.0,             its own gain (0..1),
+//             "start": 0.0,              start time in seconds,
+//             "lowpass": 3000,           optional low-pass on this layer, Hz
+//             "segments": [...] } ],     and its own segment list (as below)
+//         "segments": [                  played one after another (one more layer)
 //           { "wave": "sine",            sine | triangle | square | noise | rest (silence)
 //             "from": "C5", "to": 880,   pitch at start and end: Hz or a note name ("A4",
 //                                        "F#5", "Bb3"); "to" defaults to "from"; the sweep is
@@ -26,8 +32,14 @@
 //             "release": 0.05,           fade to silence at the end of the segment (s)
 //             "volume": 1.0,             gain of the segment (0..1)
 //             "lowpass": 4000,           optional low-pass on this segment, Hz
-//             "harmonics": [1, 0.3] }    optional partial levels for sine: 1st, 2nd, ... harmonic
+//             "harmonics": [1, 0.3],     optional partial levels for sine: 1st, 2nd, ... harmonic
+//             "detune": 6,               cents: every pitch sounds twice, spread by this (chorus)
+//             "ring": 1.5 }              seconds the note sounds on over what follows it
 //         ] } } }
+// "from" may also be a list of pitches: a chord, every note with the same envelope.
+// A loop ("loop": true) is as long as its longest layer (no "tail"); whatever rings past the end
+// (rings, echoes, filters) wraps round to the start and nothing is faded at the ends, so the
+// last sample leads straight into the first.
 // Every segment ramps in and out over at least a few milliseconds whatever its envelope says, so
 // joints never click; the sound's length is the sum of its segment durations plus "tail". Peaks
 // are kept below full scale. Any error names the sound and exits 1, which stops the build.
@@ -55,6 +67,8 @@ constexpr double kMinRamp = 0.004;  // seconds; shortest fade at either end of a
 constexpr double kPeak = 0.89;      // about -1 dBFS
 constexpr double kMaxSegment = 30.0;
 constexpr double kMaxSound = 60.0;
+constexpr double kMaxLoop = 180.0;  // music loops
+constexpr int kMaxChord = 8;
 
 enum class Wave { Sine, Triangle, Square, Noise, Rest };
 
@@ -62,7 +76,10 @@ struct Segment {
   Wave wave = Wave::Sine;
   double from = 440.0;
   double to = 440.0;
+  std::vector<double> chord;  // further pitches sounding with `from` (no sweep)
   double duration = 0.0;
+  double ring = 0.0;    // seconds sounding past the slot
+  double detune = 0.0;  // cents between the two copies of every pitch; 0: one copy
   double attack = 0.005;
   double decay = 0.05;
   double sustain = 1.0;
@@ -72,8 +89,21 @@ struct Segment {
   std::vector<double> harmonics{1.0};
 };
 
+struct Layer {
+  double volume = 1.0;
+  double start = 0.0;
+  double lowpass = 0.0;
+  std::vector<Segment> segments;
+  double Length() const {
+    double t = start;
+    for (const Segment& s : segments) t += s.duration;
+    return t;
+  }
+};
+
 struct Sound {
   std::string name;
+  bool loop = false;
   double volume = 1.0;
   double lowpass = 0.0;
   double echoDelay = 0.0;
@@ -81,7 +111,7 @@ struct Sound {
   double echoMix = 0.0;
   double tail = 0.0;
   uint32_t seed = 1;
-  std::vector<Segment> segments;
+  std::vector<Layer> layers;
 };
 
 void Fail(const std::string& message) { eng::LogError("sound_maker: " + message); }
@@ -172,8 +202,31 @@ std::optional<Segment> ParseSegment(const json& j, const std::string& where) {
       Fail(where + ": \"from\" (Hz or a note such as \"C5\") is required");
       return std::nullopt;
     }
-    auto from = ParsePitch(j["from"]);
-    auto to = j.contains("to") ? ParsePitch(j["to"]) : from;
+    std::optional<double> from;
+    std::optional<double> to;
+    if (j["from"].is_array()) {
+      const json& notes = j["from"];
+      if (notes.empty() || notes.size() > kMaxChord || j.contains("to")) {
+        Fail(where + ": a chord (\"from\" as a list) holds 1 to " + std::to_string(kMaxChord) +
+             " pitches and takes no \"to\"");
+        return std::nullopt;
+      }
+      for (size_t k = 0; k < notes.size(); k++) {
+        auto p = ParsePitch(notes[k]);
+        if (!p) {
+          from.reset();
+          break;
+        }
+        if (k == 0)
+          from = p;
+        else
+          s.chord.push_back(*p);
+      }
+      to = from;
+    } else {
+      from = ParsePitch(j["from"]);
+      to = j.contains("to") ? ParsePitch(j["to"]) : from;
+    }
     if (!from || !to) {
       Fail(where + ": pitch must be a frequency below 22050 Hz or a note name such as \"C5\"");
       return std::nullopt;
@@ -186,7 +239,9 @@ std::optional<Segment> ParseSegment(const json& j, const std::string& where) {
       !ReadNumber(j, "sustain", 0, 1, s.sustain, where) ||
       !ReadNumber(j, "release", 0, kMaxSegment, s.release, where) ||
       !ReadNumber(j, "volume", 0, 1, s.volume, where) ||
-      !ReadNumber(j, "lowpass", 20, kRate / 2.0, s.lowpass, where)) {
+      !ReadNumber(j, "lowpass", 20, kRate / 2.0, s.lowpass, where) ||
+      !ReadNumber(j, "ring", 0, kMaxSegment, s.ring, where) ||
+      !ReadNumber(j, "detune", 0, 100, s.detune, where)) {
     return std::nullopt;
   }
   if (j.contains("harmonics")) {
@@ -209,14 +264,28 @@ uint32_t HashName(const std::string& n) {
   return h ? h : 1;
 }
 
+// A segment list: `segs` must be a non-empty list of segment objects.
+bool ParseSegments(const json& segs, const std::string& where, std::vector<Segment>& out) {
+  if (!segs.is_array() || segs.empty()) {
+    Fail(where + ": needs a non-empty \"segments\" list");
+    return false;
+  }
+  for (size_t i = 0; i < segs.size(); i++) {
+    auto seg = ParseSegment(segs[i], where + " segment " + std::to_string(i + 1));
+    if (!seg) return false;
+    out.push_back(std::move(*seg));
+  }
+  return true;
+}
+
 std::optional<Sound> ParseSound(const std::string& name, const json& j) {
   const std::string where = "sound \"" + name + "\"";
   if (!ValidName(name)) {
     Fail(where + ": names may hold only letters, digits, '_' and '-'");
     return std::nullopt;
   }
-  if (!j.is_object() || !j.contains("segments") || !j["segments"].is_array() || j["segments"].empty()) {
-    Fail(where + ": needs a non-empty \"segments\" list");
+  if (!j.is_object() || (!j.contains("segments") && !j.contains("layers"))) {
+    Fail(where + ": needs a non-empty \"segments\" list (or \"layers\")");
     return std::nullopt;
   }
   Sound s;
@@ -226,6 +295,17 @@ std::optional<Sound> ParseSound(const std::string& name, const json& j) {
       !ReadNumber(j, "lowpass", 20, kRate / 2.0, s.lowpass, where) ||
       !ReadNumber(j, "tail", 0, kMaxSegment, s.tail, where)) {
     return std::nullopt;
+  }
+  if (j.contains("loop")) {
+    if (!j["loop"].is_boolean()) {
+      Fail(where + ": \"loop\" must be true or false");
+      return std::nullopt;
+    }
+    s.loop = j["loop"].get<bool>();
+    if (s.loop && j.contains("tail")) {
+      Fail(where + ": a loop has no \"tail\" (what rings past the end wraps round to the start)");
+      return std::nullopt;
+    }
   }
   double seed = 0;
   if (j.contains("seed")) {
@@ -246,16 +326,49 @@ std::optional<Sound> ParseSound(const std::string& name, const json& j) {
       return std::nullopt;
     }
   }
-  double total = s.tail;
-  const json& segs = j["segments"];
-  for (size_t i = 0; i < segs.size(); i++) {
-    auto seg = ParseSegment(segs[i], where + " segment " + std::to_string(i + 1));
-    if (!seg) return std::nullopt;
-    total += seg->duration;
-    s.segments.push_back(std::move(*seg));
+  if (j.contains("segments")) {
+    Layer layer;
+    if (!ParseSegments(j["segments"], where, layer.segments)) return std::nullopt;
+    s.layers.push_back(std::move(layer));
   }
-  if (total > kMaxSound) {
-    Fail(where + ": longer than " + std::to_string(static_cast<int>(kMaxSound)) + " seconds");
+  if (j.contains("layers")) {
+    const json& ls = j["layers"];
+    if (!ls.is_array() || ls.empty() || ls.size() > 16) {
+      Fail(where + ": \"layers\" must be a list of 1 to 16 layers");
+      return std::nullopt;
+    }
+    for (size_t i = 0; i < ls.size(); i++) {
+      const std::string lw = where + " layer " + std::to_string(i + 1);
+      if (!ls[i].is_object() || !ls[i].contains("segments")) {
+        Fail(lw + ": needs a non-empty \"segments\" list");
+        return std::nullopt;
+      }
+      Layer layer;
+      if (!ReadNumber(ls[i], "volume", 0, 1, layer.volume, lw) ||
+          !ReadNumber(ls[i], "start", 0, kMaxLoop, layer.start, lw) ||
+          !ReadNumber(ls[i], "lowpass", 20, kRate / 2.0, layer.lowpass, lw) ||
+          !ParseSegments(ls[i]["segments"], lw, layer.segments)) {
+        return std::nullopt;
+      }
+      s.layers.push_back(std::move(layer));
+    }
+  }
+  double total = 0;
+  for (const Layer& l : s.layers) total = std::max(total, l.Length());
+  if (!s.loop) {
+    // Rings that outlast the last slot still count: they are heard.
+    for (const Layer& l : s.layers) {
+      double t = l.start;
+      for (const Segment& seg : l.segments) {
+        total = std::max(total, t + seg.duration + seg.ring);
+        t += seg.duration;
+      }
+    }
+    total += s.tail;
+  }
+  const double limit = s.loop ? kMaxLoop : kMaxSound;
+  if (total > limit) {
+    Fail(where + ": longer than " + std::to_string(static_cast<int>(limit)) + " seconds");
     return std::nullopt;
   }
   return s;
@@ -288,7 +401,8 @@ double PolyBlep(double t, double dt) {
   return 0.0;
 }
 
-double Envelope(const Segment& s, double t) {
+// Level at `t` of a note sounding for `span` seconds (its slot plus its ring).
+double Envelope(const Segment& s, double span, double t) {
   double level = 1.0;
   if (t < s.attack) {
     level = 0.5 - 0.5 * std::cos(std::numbers::pi * t / s.attack);
@@ -297,83 +411,184 @@ double Envelope(const Segment& s, double t) {
   } else {
     level = s.sustain;
   }
-  double releaseStart = std::max(0.0, s.duration - s.release);
+  double releaseStart = std::max(0.0, span - s.release);
   if (s.release > 0 && t > releaseStart) {
-    double r = std::min(1.0, (t - releaseStart) / std::min(s.release, s.duration));
+    double r = std::min(1.0, (t - releaseStart) / std::min(s.release, span));
     level *= 0.5 + 0.5 * std::cos(std::numbers::pi * r);
   }
   // The guard ramp: never start or stop a segment at a non-zero level.
-  double ramp = std::min(kMinRamp, s.duration / 4.0);
-  double edge = std::min(t, s.duration - t) / ramp;
+  double ramp = std::min(kMinRamp, span / 4.0);
+  double edge = std::min(t, span - t) / ramp;
   if (edge < 1.0) level *= std::max(0.0, edge);
   return level;
 }
 
-void Render(const Segment& s, uint32_t& noise, std::vector<double>& out) {
-  size_t n = static_cast<size_t>(std::llround(s.duration * kRate));
+// One oscillator of a segment: the waveform at a (possibly sweeping) pitch.
+struct Voice {
+  double from = 440.0;  // start pitch, Hz
+  double phase = 0.0;   // 0..1
+};
+
+// Adds the segment into `out` from sample `at` on; with `wrap`, samples past the end go round to
+// the start (loops), otherwise `out` grows to hold them.
+void Render(const Segment& s, uint32_t& noise, double gain, size_t at, bool wrap, std::vector<double>& out) {
+  const double span = s.duration + s.ring;
+  const size_t n = static_cast<size_t>(std::llround(span * kRate));
+  if (wrap && out.empty()) return;
   LowPass lp(s.lowpass);
-  double phase = 0.0;
   double hsum = 0.0;
   for (double h : s.harmonics) hsum += h;
   if (hsum <= 0) hsum = 1.0;
-  double ratio = s.to / s.from;
+  std::vector<Voice> voices;
+  std::vector<double> pitches{s.from};
+  pitches.insert(pitches.end(), s.chord.begin(), s.chord.end());
+  for (double p : pitches) {
+    if (s.detune > 0) {
+      const double spread = std::pow(2.0, s.detune / 2.0 / 1200.0);
+      // The second copy starts a quarter turn on, so the pair never starts in phase and thumps.
+      voices.push_back({p / spread, 0.0});
+      voices.push_back({p * spread, 0.25});
+    } else {
+      voices.push_back({p, 0.0});
+    }
+  }
+  const double voiceGain = 1.0 / std::sqrt(static_cast<double>(voices.size()));
+  const bool sweeps = s.to != s.from;
+  if (!wrap && out.size() < at + n) out.resize(at + n, 0.0);
   for (size_t i = 0; i < n; i++) {
     double t = static_cast<double>(i) / kRate;
-    double f = s.from * std::pow(ratio, t / s.duration);
-    double dt = f / kRate;
     double v = 0.0;
-    switch (s.wave) {
-      case Wave::Sine:
-        for (size_t k = 0; k < s.harmonics.size(); k++) {
-          if (f * static_cast<double>(k + 1) >= kRate / 2.0) break;
-          v += s.harmonics[k] * std::sin(2.0 * std::numbers::pi * phase * static_cast<double>(k + 1));
+    if (s.wave == Wave::Noise) {
+      noise ^= noise << 13;
+      noise ^= noise >> 17;
+      noise ^= noise << 5;
+      v = static_cast<double>(noise) / 2147483647.5 - 1.0;
+    } else if (s.wave != Wave::Rest) {
+      const double sweep = sweeps ? std::pow(s.to / s.from, std::min(1.0, t / s.duration)) : 1.0;
+      for (Voice& o : voices) {
+        const double f = o.from * sweep;
+        const double dt = f / kRate;
+        const double phase = o.phase;
+        double x = 0.0;
+        switch (s.wave) {
+          case Wave::Sine: {
+            // sin(kx) by the Chebyshev recurrence: one sine and one cosine per sample, not one
+            // sine per harmonic.
+            const double w = 2.0 * std::numbers::pi * phase;
+            const double s1 = std::sin(w);
+            const double c2 = 2.0 * std::cos(w);
+            double prev = 0.0;
+            double cur = s1;
+            for (size_t k = 0; k < s.harmonics.size(); k++) {
+              if (f * static_cast<double>(k + 1) >= kRate / 2.0) break;
+              x += s.harmonics[k] * cur;
+              const double next = c2 * cur - prev;
+              prev = cur;
+              cur = next;
+            }
+            x /= hsum;
+            break;
+          }
+          case Wave::Triangle:
+            x = 1.0 - 4.0 * std::abs(phase - 0.5);
+            break;
+          case Wave::Square:
+            x = phase < 0.5 ? 1.0 : -1.0;
+            x += PolyBlep(phase, dt);
+            x -= PolyBlep(std::fmod(phase + 0.5, 1.0), dt);
+            x *= 0.7;  // a square is louder than a sine at the same peak
+            break;
+          default:
+            break;
         }
-        v /= hsum;
-        break;
-      case Wave::Triangle:
-        v = 1.0 - 4.0 * std::abs(phase - 0.5);
-        break;
-      case Wave::Square: {
-        v = phase < 0.5 ? 1.0 : -1.0;
-        v += PolyBlep(phase, dt);
-        v -= PolyBlep(std::fmod(phase + 0.5, 1.0), dt);
-        v *= 0.7;  // a square is louder than a sine at the same peak
-        break;
+        v += x;
+        o.phase += dt;
+        o.phase -= std::floor(o.phase);
       }
-      case Wave::Noise:
-        noise ^= noise << 13;
-        noise ^= noise >> 17;
-        noise ^= noise << 5;
-        v = static_cast<double>(noise) / 2147483647.5 - 1.0;
-        break;
-      case Wave::Rest:
-        break;
+      v *= voiceGain;
     }
-    phase += dt;
-    phase -= std::floor(phase);
     if (s.lowpass > 0) v = lp(v);
-    out.push_back(v * s.volume * Envelope(s, t));
+    const double sample = v * s.volume * gain * Envelope(s, span, t);
+    const size_t index = wrap ? (at + i) % out.size() : at + i;
+    out[index] += sample;
   }
+}
+
+// A filter over a loop: run once round to settle, then again for real, so the state at the
+// start is the state the end leaves behind.
+void LowPassLoop(double cutoff, std::vector<double>& mix) {
+  LowPass lp(cutoff);
+  for (double v : mix) lp(v);
+  for (double& v : mix) v = lp(v);
+}
+
+// Feedback echo; a loop feeds its repeats round to the start (two turns settle it, since the
+// repeats have died away long before a second turn of a loop worth the name).
+void Echo(const Sound& sound, std::vector<double>& mix) {
+  const size_t len = mix.size();
+  const size_t d = static_cast<size_t>(std::llround(sound.echoDelay * kRate));
+  if (len == 0 || d == 0) return;
+  std::vector<double> wet(len, 0.0);
+  if (sound.loop) {
+    for (int turn = 0; turn < 2; turn++) {
+      for (size_t i = 0; i < len; i++) {
+        const size_t from = (i + len - d % len) % len;
+        wet[i] = mix[from] + sound.echoFeedback * wet[from];
+      }
+    }
+  } else {
+    for (size_t i = d; i < len; i++) wet[i] = mix[i - d] + sound.echoFeedback * wet[i - d];
+  }
+  for (size_t i = 0; i < len; i++) mix[i] += sound.echoMix * wet[i];
 }
 
 std::vector<double> Synthesise(const Sound& sound) {
   std::vector<double> mix;
   uint32_t noise = sound.seed;
-  for (const Segment& s : sound.segments) Render(s, noise, mix);
-  mix.resize(mix.size() + static_cast<size_t>(std::llround(sound.tail * kRate)), 0.0);
+  if (sound.loop) {
+    double length = 0;
+    for (const Layer& l : sound.layers) length = std::max(length, l.Length());
+    mix.assign(static_cast<size_t>(std::llround(length * kRate)), 0.0);
+  }
+  for (const Layer& layer : sound.layers) {
+    std::vector<double> buf(mix.size(), 0.0);
+    double t = layer.start;
+    for (const Segment& s : layer.segments) {
+      Render(s, noise, layer.volume, static_cast<size_t>(std::llround(t * kRate)), sound.loop, buf);
+      t += s.duration;
+    }
+    if (layer.lowpass > 0) {
+      if (sound.loop) {
+        LowPassLoop(layer.lowpass, buf);
+      } else {
+        LowPass lp(layer.lowpass);
+        for (double& v : buf) v = lp(v);
+      }
+    }
+    if (mix.size() < buf.size()) mix.resize(buf.size(), 0.0);
+    for (size_t i = 0; i < buf.size(); i++) mix[i] += buf[i];
+  }
+  if (!sound.loop) mix.resize(mix.size() + static_cast<size_t>(std::llround(sound.tail * kRate)), 0.0);
   if (sound.lowpass > 0) {
-    LowPass lp(sound.lowpass);
-    for (double& v : mix) v = lp(v);
+    if (sound.loop) {
+      LowPassLoop(sound.lowpass, mix);
+    } else {
+      LowPass lp(sound.lowpass);
+      for (double& v : mix) v = lp(v);
+    }
   }
-  if (sound.echoDelay > 0 && sound.echoMix > 0) {
-    size_t d = static_cast<size_t>(std::llround(sound.echoDelay * kRate));
-    std::vector<double> wet(mix.size(), 0.0);
-    for (size_t i = d; i < mix.size(); i++) wet[i] = mix[i - d] + sound.echoFeedback * wet[i - d];
-    for (size_t i = 0; i < mix.size(); i++) mix[i] += sound.echoMix * wet[i];
+  if (sound.echoDelay > 0 && sound.echoMix > 0) Echo(sound, mix);
+  if (sound.loop) {
+    // Noise and uneven partials can leave a slight offset; a loop has no silent ends to hide it.
+    double mean = 0.0;
+    for (double v : mix) mean += v;
+    mean /= std::max<size_t>(1, mix.size());
+    for (double& v : mix) v -= mean;
+  } else {
+    // Filters and echoes can leave energy at the very end: fade the last milliseconds out.
+    size_t fade = std::min(mix.size(), static_cast<size_t>(kMinRamp * 2 * kRate));
+    for (size_t i = 0; i < fade; i++) mix[mix.size() - 1 - i] *= static_cast<double>(i) / fade;
   }
-  // Filters and echoes can leave energy at the very end: fade the last milliseconds out.
-  size_t fade = std::min(mix.size(), static_cast<size_t>(kMinRamp * 2 * kRate));
-  for (size_t i = 0; i < fade; i++) mix[mix.size() - 1 - i] *= static_cast<double>(i) / fade;
   double peak = 0.0;
   for (double v : mix) peak = std::max(peak, std::abs(v));
   double gain = sound.volume;
@@ -381,6 +596,7 @@ std::vector<double> Synthesise(const Sound& sound) {
   for (double& v : mix) v *= gain;
   return mix;
 }
+
 
 void Put16(std::string& b, uint16_t v) {
   b.push_back(static_cast<char>(v & 0xff));
