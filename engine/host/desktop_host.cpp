@@ -1,11 +1,13 @@
 #include "engine/host/desktop_host.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/host/host_file_dialog.h"
 
 extern char** environ;
 
@@ -67,22 +70,154 @@ int NestingDepth(const std::string& text) {
 }  // namespace
 
 DesktopHost::DesktopHost(std::filesystem::path dataFolder, HostMessages& messages)
-    : dataFolder_(std::move(dataFolder)), messages_(messages) {}
+    : DesktopHost(std::move(dataFolder), messages, DesktopHostSettings::FromEnvironment()) {}
 
-DesktopHost::~DesktopHost() { Reap(); }
+DesktopHost::DesktopHost(std::filesystem::path dataFolder, HostMessages& messages, DesktopHostSettings settings)
+    : dataFolder_(std::move(dataFolder)), messages_(messages), settings_(std::move(settings)) {
+  // A phone's host reports these on its own soon after start: an organic install whose app-open
+  // advert has loaded.
+  PostLater("UserType", "0", kUserTypeSeconds);
+  PostLater("ReadyOpenAd", "1", kReadyOpenAdSeconds);
+}
+
+DesktopHost::~DesktopHost() {
+  // The dialog belongs to this host and nobody will read its answer any more. Asked until the
+  // worker is done, since the dialog may only just be starting.
+  while (picking_) {
+    if (pid_t dialog = dialogChild_.load(); dialog > 0) kill(dialog, SIGTERM);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (picker_.joinable()) picker_.join();
+  if (card_.up && presenter_) presenter_->Hide();
+  Reap();
+}
 
 std::string DesktopHost::Call(const std::string& method, const std::string& arg) {
-  if (method == "OpenUrl") return HostBool(OpenUrl(arg));
-  if (method == "LogEvent") {
-    LogEvent(method, arg);
+  if (method == "PlayRewardedAd") return PlayAd(HostCardKind::Rewarded, arg);
+  if (method == "PlayInterstitialAd") return PlayAd(HostCardKind::Interstitial, arg);
+  if (method == "PlayBannerAd") return kHostFalse;
+  if (method == "PD_IsGetAdNetwork") {
+    // Every kind is "served" by a card, for the whole run, which is what a true answer promises.
+    int type = 0;
+    auto [end, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), type);
+    if (arg.empty() || ec != std::errc() || end != arg.data() + arg.size()) {
+      LogError("host: PD_IsGetAdNetwork wants an advert type number");
+      return kHostFalse;
+    }
+    return kHostTrue;
+  }
+  if (method == "InitTapSDK" || method == "LoginAndAuthentication") {
+    SignIn(method);
     return {};
   }
-  // The argument stays out of the log: it may carry player data.
-  LogInfo("host: desktop has no \"" + method + "\"; answered nothing");
+  if (method == "OpenReview") {
+    OpenReview();
+    return {};
+  }
+  if (method == "GetCameraImage" || method == "GetPhotoImage") {
+    RequestPicture(method, arg);
+    return {};
+  }
+  if (method == "OpenUrl") return HostBool(OpenUrl(arg));
+  static const char* const kAnalytics[] = {"LogEvent",     "AFLog",         "Log_Upload",     "LogOnly_Upload",
+                                           "EnterGameView", "EnterGame",     "GameInitEnd",    "SetPlatformUrl",
+                                           "Vibrate",       "ShowMediationDebugger"};
+  bool known = std::find(std::begin(kAnalytics), std::end(kAnalytics), method) != std::end(kAnalytics);
+  // The argument stays out of the diagnostic log: it may carry player data.
+  if (!known) LogInfo("host: desktop has no \"" + method + "\"; kept it as an analytics event");
+  LogEvent(method, arg);
   return {};
 }
 
-void DesktopHost::Update(float /*realDeltaSeconds*/) { Reap(); }
+void DesktopHost::Update(float realDeltaSeconds) {
+  const float dt = realDeltaSeconds > 0 ? realDeltaSeconds : 0.0f;
+  clock_ += dt;
+  RunDelayed();
+  AdvanceCard(dt);
+  if (picker_.joinable() && !picking_) picker_.join();
+  Reap();
+}
+
+void DesktopHost::PostLater(std::string method, std::string arg, float delaySeconds) {
+  delayed_.push_back({clock_ + std::max(0.0f, delaySeconds), {std::move(method), std::move(arg)}});
+}
+
+void DesktopHost::RunDelayed() {
+  // A microsecond of slack, so that 30 frames of 1/60 s reach a 0.5 s delay.
+  auto pending = [this](const Delayed& d) { return d.due > clock_ + 1e-6; };
+  auto split = std::stable_partition(delayed_.begin(), delayed_.end(), pending);
+  std::vector<Delayed> due(std::make_move_iterator(split), std::make_move_iterator(delayed_.end()));
+  delayed_.erase(split, delayed_.end());
+  std::stable_sort(due.begin(), due.end(), [](const Delayed& a, const Delayed& b) { return a.due < b.due; });
+  for (Delayed& d : due) {
+    if (d.message.method == "AuthenticationSuccessful" || d.message.method == "LoginFail") signInPending_ = false;
+    messages_.Post(std::move(d.message.method), std::move(d.message.arg));
+  }
+}
+
+void DesktopHost::SignIn(const std::string& method) {
+  // Both calls start a sign-in; one answer covers requests made while it is under way.
+  if (signInPending_) return;
+  signInPending_ = true;
+  const bool fails = settings_.signInFails;
+  LogInfo("host: " + method + ": the desktop sign-in will " + (fails ? "fail (as set)" : "succeed"));
+  PostLater(fails ? "LoginFail" : "AuthenticationSuccessful", "", kSignInSeconds);
+}
+
+void DesktopHost::OpenReview() {
+  if (settings_.storeUrl.empty()) {
+    LogInfo("host: OpenReview: there is no store page (PUZZLES_HOST_STORE_URL is not set)");
+    return;
+  }
+  OpenUrl(settings_.storeUrl);
+}
+
+void DesktopHost::RequestPicture(const std::string& method, const std::string& arg) {
+  const std::optional<PictureSize> size = ParsePictureRequest(arg);
+  if (!size) {
+    LogError("host: " + method + " refused: the size must be \"width,height\", each 1 to " +
+             std::to_string(kMaxRequestedSide));
+    return;
+  }
+  if (picking_) {
+    LogWarning("host: " + method + " ignored: a picture is already being picked");
+    return;
+  }
+  if (!settings_.picturePath.empty()) {
+    // A set picture answers at once, on this thread, so scripted runs replay frame for frame.
+    DeliverPicture(settings_.picturePath, *size);
+    return;
+  }
+  if (!FileDialogAvailable(settings_.fileDialog)) {
+    LogInfo("host: " + method + ": no picture, as there is no file dialog here and PUZZLES_HOST_PICTURE is not set");
+    return;
+  }
+  if (picker_.joinable()) picker_.join();  // a finished pick not collected yet
+  picking_ = true;
+  picker_ = std::thread([this, s = *size] {
+    if (std::optional<std::string> chosen = PickPictureWithDialog(dialogChild_)) DeliverPicture(*chosen, s);
+    picking_ = false;
+  });
+}
+
+void DesktopHost::DeliverPicture(const std::filesystem::path& source, PictureSize size) {
+  std::lock_guard<std::mutex> lock(pictureMutex_);
+  const std::filesystem::path folder = PictureFolder();
+  std::filesystem::path target;
+  std::error_code ec;
+  for (int n = 1; n < 1000000; ++n) {
+    target = folder / ("pick-" + std::to_string(n) + ".png");
+    if (!std::filesystem::exists(target, ec)) break;
+  }
+  std::string error;
+  if (!MakeScaledPicture(source, size, target, error)) {
+    // The player's path stays out of the log; the reason is enough to act on.
+    LogError("host: the picture cannot be used: " + error);
+    return;
+  }
+  LogInfo("host: picture ready, " + std::to_string(size.width) + "x" + std::to_string(size.height));
+  messages_.Post("PhotoImage", target.string());
+}
 
 void DesktopHost::Reap() {
   std::erase_if(children_, [](pid_t pid) {

@@ -14,42 +14,19 @@
 #include "engine/host/desktop_host.h"
 #include "engine/host/host_messages.h"
 #include "engine/host/scripted_host.h"
+#include "tests/engine/host/host_test_support.h"
 
 namespace eng {
 namespace {
 
 namespace fs = std::filesystem;
+using host_test::ReadLines;
+using host_test::TempFolder;
 
 using Received = std::vector<HostMessage>;
 
 HostReceiver Into(Received& out) {
   return [&out](const std::string& method, const std::string& arg) { out.push_back({method, arg}); };
-}
-
-class TempFolder {
- public:
-  TempFolder() {
-    static int counter = 0;
-    path_ = fs::temp_directory_path() /
-            ("puzzles-host-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-std::vector<std::string> ReadLines(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
 }
 
 TEST(HostMessages, DeliversInOrderOnlyWhenAsked) {
@@ -313,13 +290,18 @@ TEST_F(DesktopHostTest, OpenUrlAcceptsOnlyWebAddresses) {
   EXPECT_FALSE(log.Contains("/etc/passwd")) << "only the scheme of a refused address is logged";
 }
 
-TEST_F(DesktopHostTest, UnknownCallsAreLoggedAndAnswerNothing) {
+TEST_F(DesktopHostTest, UnknownCallsAreKeptAsEventsAndAnswerNothing) {
   LogCapture log;
-  DesktopHost host(temp_.Path(), messages_);
+  DesktopHost host(temp_.Path(), messages_, DesktopHostSettings{});
   EXPECT_EQ(host.Call("ShowAdvert", "private arg"), "");
   EXPECT_TRUE(log.Contains("I: host: desktop has no \"ShowAdvert\"")) << log.Text();
-  EXPECT_FALSE(log.Contains("private arg"));
+  EXPECT_FALSE(log.Contains("private arg")) << "arguments stay out of the diagnostic log";
   EXPECT_EQ(log.Errors(), 0);
+  std::vector<std::string> lines = ReadLines(host.AnalyticsPath());
+  ASSERT_EQ(lines.size(), 1u);
+  nlohmann::json entry = nlohmann::json::parse(lines[0]);
+  EXPECT_EQ(entry["method"], "ShowAdvert");
+  EXPECT_EQ(entry["arg"], "private arg");
   EXPECT_EQ(&host.Messages(), &messages_);
 }
 
