@@ -24,6 +24,51 @@ void TBL_LanguageData::Read(TBL_Reader& r) {
   r.Field("Module", Module);
 }
 
+const char* TBL_LangaugeTypeName(TBL_LangaugeType type) {
+  static constexpr const char* kNames[] = {
+      "Key",     "English",    "ChineseSimplified", "Japanese", "German", "French",
+      "Spanish", "Portuguese", "Italian",           "Russian",  "Hindi",  "ChineseTraditional",
+      "Arabic",  "Iran",       "Indonesian"};
+  const auto index = static_cast<int32_t>(type);
+  return index >= 0 && index <= kLastLanguage ? kNames[index] : "";
+}
+
+const std::string& TBL_LanguageData::GetLanguage(TBL_LangaugeType languageType) const {
+  switch (languageType) {
+    case TBL_LangaugeType::Key:
+      return Key;
+    case TBL_LangaugeType::English:
+      return English;
+    case TBL_LangaugeType::ChineseSimplified:
+      return ChineseSimplified;
+    case TBL_LangaugeType::Japanese:
+      return Japanese;
+    case TBL_LangaugeType::German:
+      return German;
+    case TBL_LangaugeType::French:
+      return French;
+    case TBL_LangaugeType::Spanish:
+      return Spanish;
+    case TBL_LangaugeType::Portuguese:
+      return Portuguese;
+    case TBL_LangaugeType::Italian:
+      return Italian;
+    case TBL_LangaugeType::Russian:
+      return Russian;
+    case TBL_LangaugeType::Hindi:
+      return Hindi;
+    case TBL_LangaugeType::ChineseTraditional:
+      return ChineseTraditional;
+    case TBL_LangaugeType::Arabic:
+      return Arabic;
+    case TBL_LangaugeType::Iran:
+      return Iran;
+    case TBL_LangaugeType::Indonesian:
+      return Indonesian;
+  }
+  return English;  // a stored or passed value that names no language
+}
+
 void TBL_AudioData::Read(TBL_Reader& reader) {
   reader.Field("Key", Key);
   reader.Field("name", name);
