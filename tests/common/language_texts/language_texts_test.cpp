@@ -2,9 +2,9 @@
 // language, formats that agree across languages, and the keys the game looks up.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -77,17 +77,23 @@ bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r
 // outside a placeholder (such a text would break the formatting).
 bool Placeholders(const std::string& text, std::set<int>& out) {
   out.clear();
-  static const std::regex kPlaceholder(R"(\{(\d+)\})");
-  std::string rest;
-  std::sregex_iterator it(text.begin(), text.end(), kPlaceholder), end;
-  size_t last = 0;
-  for (; it != end; ++it) {
-    out.insert(std::stoi((*it)[1].str()));
-    rest += text.substr(last, it->position() - last);
-    last = it->position() + it->length();
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '}') return false;
+    if (text[i] != '{') continue;
+    size_t j = i + 1;
+    while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
+    if (j == i + 1 || j >= text.size() || text[j] != '}') return false;
+    out.insert(std::stoi(text.substr(i + 1, j - i - 1)));
+    i = j;
   }
-  rest += text.substr(last);
-  return rest.find_first_of("{}") == std::string::npos;
+  return true;
+}
+
+bool IsIdentifier(const std::string& key) {
+  if (key.empty() || !std::isalpha(static_cast<unsigned char>(key[0]))) return false;
+  for (char c : key)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+  return true;
 }
 
 class LanguageTexts : public ::testing::Test {
@@ -145,11 +151,10 @@ TEST_F(LanguageTexts, SourceIsAnArrayOfRowsWithTheSixteenFieldsInOrderAndLoadsCl
 }
 
 TEST_F(LanguageTexts, KeysAreUniqueIdentifiersAndEveryRowNamesItsScreen) {
-  static const std::regex kIdentifier("[A-Za-z][A-Za-z0-9_]*");
   std::set<std::string> seen;
   for (const Json& row : *rows_) {
     const std::string key = Cell(row, "Key");
-    EXPECT_TRUE(std::regex_match(key, kIdentifier)) << "key \"" << key << "\"";
+    EXPECT_TRUE(IsIdentifier(key)) << "key \"" << key << "\"";
     EXPECT_TRUE(seen.insert(key).second) << "duplicate key " << key;
     EXPECT_FALSE(Cell(row, "Module").empty()) << key << " has no Module";
   }
