@@ -121,9 +121,9 @@ TEST_F(GameTransition, OnlyTheFirstOfTwoRequestsInAFrameTakesEffect) {
 
 TEST_F(GameTransition, ThePanelIsOpaqueBlackAtItsDarkest) {
   ASSERT_TRUE(Transition::LoadScene(SceneType::Game1, {}, 0.5f, false));
-  auto* t = Transition::canvasObject->GetComponent<Transition>();
+  eng::CompRef<Transition> t = Transition::canvasObject->GetComponent<Transition>();
   float darkest = 0;
-  for (int i = 0; i < 600 && Transition::IsRunning(); i++) {
+  for (int i = 0; i < 600 && t; i++) {
     engine->Frame();
     if (eng::Image* p = t ? t->Panel() : nullptr) {
       darkest = std::max(darkest, p->Alpha());
@@ -131,7 +131,6 @@ TEST_F(GameTransition, ThePanelIsOpaqueBlackAtItsDarkest) {
       EXPECT_EQ(p->Color().g, 0);
       EXPECT_EQ(p->Color().b, 0);
     }
-    if (!Transition::IsRunning()) break;
   }
   EXPECT_EQ(darkest, 1);
   EXPECT_EQ(W().ActiveSceneName(), "Main") << "no load asked for";
