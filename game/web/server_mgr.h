@@ -23,8 +23,8 @@ class ServerMgr : public Common::BaseWebControl<ServerMgr> {
   /// GET `url`: (true, body) or (false, "Error").
   static Common::Promise<bool, std::string> WebGet(std::string_view url);
   /// POST the named text fields as a form: answers as WebGet.
-  static Common::Promise<bool, std::string> WebPost(std::string_view url,
-                                                    const std::vector<std::pair<std::string, std::string>>& form);
+  static Common::Promise<bool, std::string> WebPost(
+      std::string_view url, const std::vector<std::pair<std::string, std::string>>& form);
   /// GET a picture as a texture: (true, texture) or (false, null).
   static Common::Promise<bool, eng::TexturePtr> WebGetTexture2D(std::string_view url);
   /// WebGet of row 1's Url + abName (the row's Url ends with "/"); fails at once without row 1.

@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
   if (!options) {
     eng::LogError(
         "usage: puzzles_server --port N --root DIR --data DIR [--gap TEXT] "
-        "[--experiment NAME=TEXT ...] [--time-offset SECONDS] [--host ADDR]");
+        "[--experiment NAME=TEXT ...] [--time-offset SECONDS] [--time-text TEXT] [--host ADDR]");
     return 2;
   }
   puzzles_server::Server server(*options);

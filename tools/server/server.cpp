@@ -65,6 +65,8 @@ std::optional<Options> ParseArgs(const std::vector<std::string>& args) {
         eng::LogError("puzzles_server: --time-offset wants whole seconds, got '" + value + "'");
         return std::nullopt;
       }
+    } else if (flag == "--time-text") {
+      o.timeText = value;
     } else if (flag == "--experiment") {
       const size_t eq = value.find('=');
       if (eq == std::string::npos || eq == 0) {
@@ -110,8 +112,9 @@ bool Server::Start() {
 
   // The game parses the whole body as a number, so no newline follows it.
   const long long offset = options_.timeOffset;
-  http.Get("/time", [offset](const httplib::Request&, httplib::Response& res) {
-    res.set_content(std::to_string(NowSeconds() + offset), kText);
+  const std::optional<std::string> timeText = options_.timeText;
+  http.Get("/time", [offset, timeText](const httplib::Request&, httplib::Response& res) {
+    res.set_content(timeText ? *timeText : std::to_string(NowSeconds() + offset), kText);
   });
 
   const std::string gap = options_.gap;

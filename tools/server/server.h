@@ -19,11 +19,13 @@ struct Options {
   std::string gap = "60";          ///< Body of /gap, answered as is (the game reads "N[,…]").
   std::map<std::string, std::string> experiments;  ///< /ab/<name> → text.
   long long timeOffset = 0;                        ///< Seconds added to the clock /time answers.
+  /// When set, /time answers this text as is instead of the clock (fixed readings, bad answers).
+  std::optional<std::string> timeText;
 };
 
 /// Reads the tool's arguments (without the program name):
 /// --port N --root DIR --data DIR [--gap TEXT] [--experiment NAME=TEXT ...] [--time-offset S]
-/// [--host ADDR]. Logs the first problem and returns nothing on bad or missing arguments.
+/// [--time-text TEXT] [--host ADDR]. Logs the first problem and returns nothing on bad or missing arguments.
 std::optional<Options> ParseArgs(const std::vector<std::string>& args);
 
 /// Name of the file, inside Options::data, that collects the log posts (one JSON object a line).
