@@ -3,17 +3,11 @@
 #include <algorithm>
 
 #include "common/appface/app_face.h"
+#include "common/components/ui_text.h"
 #include "engine/core/desc.h"
 #include "engine/core/registry.h"
 #include "engine/render/text_mesh.h"
 #include "engine/ui/label.h"
-
-// The screen labels come with the UI components; until those exist, any eng::Label is a plain
-// screen label.
-#if defined(PUZZLES_HAS_UI_TEXT) && __has_include("common/components/ui_text.h")
-#include "common/components/ui_text.h"
-#define PUZZLES_LANGUAGE_UI_TEXT 1
-#endif
 
 namespace Common {
 
@@ -47,16 +41,13 @@ void LanguageItem::Load(const eng::DescReader& reader) { key = reader.String("ke
 
 void LanguageItem::Start() {
   eng::GameObject& owner = Owner();
-#ifdef PUZZLES_LANGUAGE_UI_TEXT
   if (auto* pro = owner.GetComponent<UITextPro>()) {
     kind_ = TextKind::UITextPro;
     label_ = pro;
   } else if (auto* text = owner.GetComponent<UIText>()) {
     kind_ = TextKind::UIText;
     label_ = text;
-  } else
-#endif
-      if (auto* label = owner.GetComponent<eng::Label>()) {
+  } else if (auto* label = owner.GetComponent<eng::Label>()) {  // a plain engine label
     kind_ = TextKind::Label;
     label_ = label;
   } else if (auto* mesh = owner.GetComponent<eng::TextMesh>()) {

@@ -46,7 +46,8 @@ class LanguageMgr {
 /// Binds the text component on its object to a language key. Setting: "key".
 class LanguageItem : public eng::Component {
  public:
-  /// Which text component the item fills.
+  /// Which text component the item fills: Common::UITextPro, Common::UIText, any other
+  /// eng::Label, or world text (eng::TextMesh, which reads rich text itself).
   enum class TextKind { None, UITextPro, UIText, Label, TextMesh };
 
   std::string key;
@@ -59,8 +60,8 @@ class LanguageItem : public eng::Component {
   TextKind Kind() const { return kind_; }
 
  protected:
-  /// Looks for a rich-text screen label, a plain screen label, then world text; registers and
-  /// refreshes once when one is found, does nothing more otherwise.
+  /// Looks for a text component on its object in the TextKind order; registers and refreshes
+  /// once when one is found, does nothing more otherwise.
   void Start() override;
 
  private:

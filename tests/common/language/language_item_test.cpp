@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "common/components/ui_text.h"
 #include "common/language/language_mgr.h"
 #include "engine/core/desc.h"
 #include "engine/core/registry.h"
@@ -68,6 +69,24 @@ TEST_F(LanguageItemTest, FillsTheTextBesideItAtStartAndOnEveryLanguageChange) {
   EXPECT_EQ(label->Text(), "Rätsel");
   EXPECT_EQ(mesh->Text(), "Rätsel");
   EXPECT_EQ(face.refreshes, 1);
+}
+
+TEST_F(LanguageItemTest, RichScreenLabelComesFirstThenThePlainOne) {
+  eng::GameObject* both = Make("Both");
+  auto* plain = both->AddComponent<Common::UIText>();
+  plain->SetText("plain");
+  auto* rich = both->AddComponent<Common::UITextPro>();
+  LanguageItem* bothItem = Bind(both, "Title");
+  eng::GameObject* single = Make("Plain");
+  auto* only = single->AddComponent<Common::UIText>();
+  LanguageItem* singleItem = Bind(single, "Title");
+  TestWorld().StartPending();
+
+  EXPECT_EQ(bothItem->Kind(), LanguageItem::TextKind::UITextPro);
+  EXPECT_EQ(rich->Text(), "Puzzles");
+  EXPECT_EQ(plain->Text(), "plain");
+  EXPECT_EQ(singleItem->Kind(), LanguageItem::TextKind::UIText);
+  EXPECT_EQ(only->Text(), "Puzzles");
 }
 
 TEST_F(LanguageItemTest, ScreenLabelIsPreferredOverWorldText) {
