@@ -37,7 +37,6 @@ void ScreensLabDirector::OpenNotice() {
 }
 
 void RegisterScreensLab(eng::ComponentRegistry& registry) {
-  ZarResFrame::RegisterUIComponents(registry);
   registry.Register<ScreensLabDirector>("ScreensLabDirector");
 }
 

@@ -1,0 +1,38 @@
+#include "app/game_setup.h"
+
+#include "common/camera/camera_mgr.h"
+#include "common/components/components.h"
+#include "common/language/language_mgr.h"
+#include "engine/runtime/host_card.h"
+#include "framework/lua/lua_mgr.h"
+#include "framework/res/res_mgr.h"
+#include "framework/ui/ui_base.h"
+#include "framework/ui/ui_mgr.h"
+#include "game/appface/app_face_mgr.h"
+#include "game/platform/platform_to_game.h"
+
+namespace app {
+
+void RegisterGameComponents(eng::ComponentRegistry& registry) {
+  ZarResFrame::RegisterResComponents(registry);
+  ZarResFrame::RegisterUIComponents(registry);
+  Common::RegisterComponents(registry);
+  Common::RegisterLanguageComponents(registry);
+  Common::RegisterCameraComponents(registry);
+  Game::RegisterPlatformComponents(registry);
+}
+
+void StartGameServices(eng::Engine& engine) {
+  eng::InstallHostCards(engine);
+  // The start-up scene's controller does this once the app shell exists; until then the program
+  // does it before its first scene, so every scene runs with the game's façades.
+  Game::AppFaceMgr::Init();
+  // Screens that say they are scripted run their script in the shared, sandboxed environment.
+  ZarResFrame::UIBase::LuaDoString() = [](const std::string& chunk, const std::string& chunkName) {
+    ZarResFrame::LuaMgr::LuaEnv().DoString(chunk, chunkName);
+  };
+  // Messages from the host reach the game from the first frame on.
+  Game::PlatformToGame::Instance();
+}
+
+}  // namespace app

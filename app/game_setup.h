@@ -1,0 +1,15 @@
+#pragma once
+// What the program sets up before its first scene: the scene components of every library and the
+// services the game stands on (the façades, the host bridge's receiver, the advert cards).
+#include "engine/runtime/engine.h"
+
+namespace app {
+
+/// Registers the scene components of the libraries and the game.
+void RegisterGameComponents(eng::ComponentRegistry& registry);
+
+/// Installs the app façade, the host's advert cards and the host-message receiver. Call after
+/// Engine::Init and the resource roots are set.
+void StartGameServices(eng::Engine& engine);
+
+}  // namespace app
