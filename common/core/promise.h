@@ -6,7 +6,8 @@
 //   p.Then([](bool ok, const std::string& text) { ... });
 //
 // A promise keeps no record of having been resolved and no value: a callback added after a
-// Resolve runs only on a later Resolve, and resolving again runs every callback again.
+// Resolve runs only on a later Resolve, and resolving again runs every callback again. Copies
+// share one callback list, so the copy a service keeps reaches the callbacks its caller adds.
 #include <cstddef>
 #include <exception>
 #include <functional>
@@ -26,7 +27,6 @@ requires(sizeof...(Ts) >= 1 && sizeof...(Ts) <= 3) class Promise {
   /// Appends `onResolved` (the same callback added twice runs twice). An empty function is kept
   /// in its place and skipped.
   void Then(Callback onResolved) {
-    if (!resolveCallbacks) resolveCallbacks = std::make_shared<std::vector<Callback>>();
     resolveCallbacks->push_back(std::move(onResolved));
   }
 
@@ -36,7 +36,6 @@ requires(sizeof...(Ts) >= 1 && sizeof...(Ts) <= 3) class Promise {
   void Resolve(const Ts&... values) {
     // Held here so a callback that drops the promise does not pull the list from under the loop.
     std::shared_ptr<std::vector<Callback>> list = resolveCallbacks;
-    if (!list) return;
     for (size_t i = 0; i < list->size(); i++) {
       Callback cb = (*list)[i];  // a copy: Then() inside the call may move the list's storage
       if (!cb) continue;
@@ -51,10 +50,11 @@ requires(sizeof...(Ts) >= 1 && sizeof...(Ts) <= 3) class Promise {
   }
 
   /// Callbacks added so far (0 before the first Then).
-  int CallbackCount() const { return resolveCallbacks ? static_cast<int>(resolveCallbacks->size()) : 0; }
+  int CallbackCount() const { return static_cast<int>(resolveCallbacks->size()); }
 
  private:
-  std::shared_ptr<std::vector<Callback>> resolveCallbacks;  // absent until the first Then
+  // Made with the promise (not at the first Then): a copy taken before any Then must share it.
+  std::shared_ptr<std::vector<Callback>> resolveCallbacks = std::make_shared<std::vector<Callback>>();
 };
 
 }  // namespace Common

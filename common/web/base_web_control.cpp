@@ -44,15 +44,6 @@ void LogWebFailure(std::string_view url, const std::string& why) {
   eng::LogError("Web失败 " + eng::RedactUrl(std::string(url)) + " " + why);
 }
 
-// A promise whose copies share one callback list. A promise makes its list on the first Then, so
-// a copy taken before that (the one a request keeps) would never reach the caller's callbacks;
-// an empty callback, which Resolve skips, makes the list now.
-template <class... Ts>
-Promise<Ts...> SharedPromise() {
-  Promise<Ts...> promise;
-  promise.Then(nullptr);
-  return promise;
-}
 
 eng::Routine NextFrameIE(std::function<void()> action) {
   co_await eng::NextFrame{};
@@ -121,7 +112,7 @@ bool WebControl::ParseTimeAnswer(std::string_view text, int32_t& seconds) {
 }
 
 Promise<bool, std::string> WebControl::WebGet(std::string_view url) {
-  auto promise = SharedPromise<bool, std::string>();
+  Promise<bool, std::string> promise;
   eng::HttpClient* client = Client();
   if (!IsWebUrl(url) || !client) {
     FailLater(promise, url, client ? WhyNotSent(url) : "no web client", std::string("Error"));
@@ -132,7 +123,7 @@ Promise<bool, std::string> WebControl::WebGet(std::string_view url) {
 }
 
 Promise<bool, std::string> WebControl::WebPost(std::string_view url, const WebForm& form) {
-  auto promise = SharedPromise<bool, std::string>();
+  Promise<bool, std::string> promise;
   eng::HttpClient* client = Client();
   if (!IsWebUrl(url) || !client) {
     FailLater(promise, url, client ? WhyNotSent(url) : "no web client", std::string("Error"));
@@ -143,7 +134,7 @@ Promise<bool, std::string> WebControl::WebPost(std::string_view url, const WebFo
 }
 
 Promise<bool, eng::TexturePtr> WebControl::WebGetTexture2D(std::string_view url) {
-  auto promise = SharedPromise<bool, eng::TexturePtr>();
+  Promise<bool, eng::TexturePtr> promise;
   eng::HttpClient* client = Client();
   if (!IsWebUrl(url) || !client) {
     FailLater(promise, url, client ? WhyNotSent(url) : "no web client", eng::TexturePtr());
@@ -173,7 +164,7 @@ Promise<bool, eng::TexturePtr> WebControl::WebGetTexture2D(std::string_view url)
 }
 
 Promise<bool> WebControl::SyncNewTime(std::string_view url, bool isLocalTime) {
-  auto promise = SharedPromise<bool>();
+  Promise<bool> promise;
   if (isLocalTime) {
     eng::LogInfo("使用本地时间");
     TimeMgr::Instance().SyncTime(DateTime::Now(), false);

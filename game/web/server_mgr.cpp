@@ -49,7 +49,6 @@ Common::Promise<bool, std::string> ServerMgr::GetAB(std::string_view abName) {
 
 Common::Promise<bool> ServerMgr::SyncNewTime(bool isLocalTime) {
   Common::Promise<bool> result;
-  result.Then(nullptr);  // makes the callback list now, so the copy below shares it
   Instance().WebControl::SyncNewTime(RowUrl(kTimeRow), isLocalTime).Then([result](bool success) mutable {
     // Reported after the attempt's own promise, with the reading that may be left from before.
     result.Resolve(success);

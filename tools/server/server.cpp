@@ -104,6 +104,9 @@ bool Server::Start() {
   }
   auto impl = std::make_unique<Impl>();
   httplib::Server& http = impl->http;
+  // Stop() waits for the connections a client keeps open; the game's few requests gain nothing
+  // from long keep-alives, and a stopping server should not hang for the library's 5 s default.
+  http.set_keep_alive_timeout(1);
 
   if (!options_.root.empty() && !http.set_mount_point("/res", options_.root)) {
     eng::LogError("puzzles_server: static folder not found: " + options_.root);

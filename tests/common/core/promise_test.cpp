@@ -33,6 +33,20 @@ TEST(Promise, CallbacksRunInOrderOnEveryResolveAndLateOnesWaitForTheNext) {
   EXPECT_EQ(got, (std::vector<std::string>{"1-y", "1-y", "latey"}));
 }
 
+TEST(Promise, ACopyTakenBeforeAnyThenReachesTheCallersCallbacks) {
+  // What a service does: keep a copy, hand the promise back, resolve the copy later.
+  Promise<bool, std::string> kept;
+  auto request = [&] {
+    Promise<bool, std::string> p;
+    kept = p;
+    return p;
+  };
+  std::string got;
+  request().Then([&](bool ok, const std::string& text) { got = (ok ? "ok:" : "no:") + text; });
+  kept.Resolve(true, "body");
+  EXPECT_EQ(got, "ok:body");
+}
+
 TEST(Promise, ThreeValuesAndEmptyCallbacksAreSkipped) {
   int sum = 0;
   Promise<int, int, int> p;

@@ -47,7 +47,6 @@ class ReceiverTest : public ::testing::Test {
     ZarPlatform::AppFace::AssembleAppFace(&face);
     PlatformToGame::SetWebPost([this](std::string_view url, const PlatformToGame::WebForm& form) {
       Common::Promise<bool, std::string> reply;
-      reply.Then(nullptr);  // the shared list exists before the copy is kept
       posts.push_back({std::string(url), form, reply});
       return reply;
     });

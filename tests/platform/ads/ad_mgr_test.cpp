@@ -35,7 +35,6 @@ class WebFace : public Common::BuiltInAppFace {
   Common::WebTextPromise GetWeb(std::string_view url) override {
     urls.emplace_back(url);
     Common::WebTextPromise p;
-    p.Then(nullptr);  // gives the promise its shared list before the copy leaves
     pending = p;
     return p;
   }
