@@ -150,6 +150,7 @@ void AudioMgr::PlayBGM(int id) {
   const eng::AudioClipPtr* clip = FindClip(row->name);
   if (clip == nullptr) return;
   eng::AudioSource* source = SourceFor(s.audioSource_MusicDic, *manager, row->name, *clip);
+  source->SetMusic(true);  // the music bus: its volume is the music's own
   for (auto& [name, ref] : s.audioSource_MusicDic) {
     if (name == row->name) continue;
     if (eng::AudioSource* other = ref.get()) other->Stop();

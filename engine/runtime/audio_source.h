@@ -33,7 +33,9 @@ public:
   void SetVolume(float v);
   bool Loop() const { return loop_; }
   void SetLoop(bool loop) { loop_ = loop; }
+  /// Music plays on the music bus (its own volume); the next Play takes the change. Default false.
   bool IsMusic() const { return music_; }
+  void SetMusic(bool music) { music_ = music; }
   void Play();
   /// Plays `clip` once alongside whatever this source plays.
   void PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volumeScale = 1);

@@ -112,6 +112,7 @@ TEST_F(AudioMgrTest, MusicOffRemembersTheTrackAndPlayCurBgmPlaysItOnceMusicIsOn)
   eng::AudioSource* music = AudioMgr::MusicSource("music");
   ASSERT_TRUE(Playing(music));
   EXPECT_TRUE(music->Loop());
+  EXPECT_TRUE(music->IsMusic()) << "music plays on the music bus";
   EXPECT_FLOAT_EQ(music->Volume(), 0.4f);
   Run(5);
   EXPECT_TRUE(Playing(music)) << "the looping row goes on past the clip's 3 s";
