@@ -10,20 +10,30 @@
 #include "engine/core/world.h"
 #include "engine/ui/ui_system.h"
 #include "framework/ui/ui_mgr.h"
+#include "framework/ui/ui_mgr_core.h"
 
 namespace ZarResFrame {
 
-std::function<void(const std::string&, const std::string&)>& UIBase::LuaDoString() {
+UIBase::UIBase() : UIScreen(UIMgr::Core(), false) {}
+
+UIScreen::~UIScreen() {
+  // Without a manager in charge the views are going with it (or already gone).
+  if (!Mgr().Owner()) return;
+  StopAllCors();
+  if (eng::GameObject* view = game()) view->GetWorld().Destroy(view);
+}
+
+std::function<void(const std::string&, const std::string&)>& UIScreen::LuaDoString() {
   static std::function<void(const std::string&, const std::string&)> hook;
   return hook;
 }
 
-bool UIBase::MakeView() {
-  eng::GameObject* view = UIMgr::LoadView(this);
+bool UIScreen::MakeView() {
+  eng::GameObject* view = Mgr().LoadView(this);
   if (!view) return false;
   m_ViewObject = view->Ref();
   view->SetActive(false);
-  if (!hasCoroutines) {
+  if (freshCorList_ || !hasCoroutines) {
     coroutines.clear();
     hasCoroutines = true;
   }
@@ -31,7 +41,8 @@ bool UIBase::MakeView() {
   uITexts.clear();
   uITextPros.clear();
   for (Common::UIText* t : view->GetComponentsInChildren<Common::UIText>(true)) uITexts.emplace_back(t);
-  for (Common::UITextPro* t : view->GetComponentsInChildren<Common::UITextPro>(true)) uITextPros.emplace_back(t);
+  for (Common::UITextPro* t : view->GetComponentsInChildren<Common::UITextPro>(true))
+    uITextPros.emplace_back(t);
   OnLuaInit();
   OnInit();
   OnLanguage();
@@ -40,13 +51,13 @@ bool UIBase::MakeView() {
   return true;
 }
 
-void UIBase::Open() {
+void UIScreen::Open() {
   if (!game() && !MakeView()) return;
   isInit = true;
   Show();
 }
 
-void UIBase::Show() {
+void UIScreen::Show() {
   isShow = true;
   eng::GameObject* view = game();
   if (!view) return;
@@ -55,26 +66,26 @@ void UIBase::Show() {
   OnShow();
 }
 
-void UIBase::Close() {
+void UIScreen::Close() {
   eng::GameObject* view = game();
   if (!view) return;
   isShow = false;
   view->SetActive(false);
   StopAllCors();
-  UIMgr::CloseUI(this);
+  Mgr().CloseUI(this);
   OnClose();
 }
 
-void UIBase::Destroy() {
+void UIScreen::Destroy() {
   StopAllCors();
-  UIMgr::DestroyUI(this);
+  Mgr().DestroyUI(this);
   OnDestroy();
   if (eng::GameObject* view = game()) view->GetWorld().Destroy(view);
   m_ViewObject = {};
   isShow = false;
 }
 
-void UIBase::OnLanguage() {
+void UIScreen::OnLanguage() {
   Common::IAppFace& face = Common::AppFace::Instance();
   for (const auto& ref : uITexts)
     if (Common::UIText* t = ref.get(); t && !t->key.empty()) t->SetText(face.GetLanguage(t->key));
@@ -82,7 +93,7 @@ void UIBase::OnLanguage() {
     if (Common::UITextPro* t = ref.get(); t && !t->key.empty()) t->SetText(face.GetLanguage(t->key));
 }
 
-void UIBase::OnLuaInit() {
+void UIScreen::OnLuaInit() {
   if (!IsLua()) return;
   const std::string chunk = "require '" + std::string(ClassName()) + "'";
   if (auto& run = LuaDoString())
@@ -91,12 +102,12 @@ void UIBase::OnLuaInit() {
     eng::LogError("UIBase: no script bridge for " + std::string(ClassName()));
 }
 
-void UIBase::AdjustSafeArea(eng::RectTransform* rt) {
+void UIScreen::AdjustSafeArea(eng::RectTransform* rt) {
   if (!rt) return;
   eng::World& world = rt->GetWorld();
   eng::UiSystem* ui = world.Service<eng::UiSystem>();
   if (!ui) return;
-  const float s = UIMgr::GetUiScaleFactor();
+  const float s = Mgr().GetUiScaleFactor();
   if (!(s > 0)) return;
   const eng::Vec2 screen = ui->RenderSize();
   const eng::Rect safe = ui->SafeArea();  // render pixels, origin top left
@@ -106,39 +117,42 @@ void UIBase::AdjustSafeArea(eng::RectTransform* rt) {
   rt->SetOffsetMax({(xMin + safe.w - screen.x) / s, (yMin + safe.h - screen.y) / s});
 }
 
-eng::GameObject* UIBase::FindQuiet(eng::GameObject* go, std::string_view url) {
+eng::GameObject* UIScreen::FindQuiet(eng::GameObject* go, std::string_view url) {
   return go ? go->Find(url) : nullptr;
 }
 
-eng::GameObject* UIBase::Find(std::string_view url) const { return Find(game(), url, false); }
+eng::GameObject* UIScreen::Find(std::string_view url) const { return Find(game(), url, false); }
 
-eng::GameObject* UIBase::Find(eng::GameObject* go, std::string_view url, bool ignoreError) const {
+eng::GameObject* UIScreen::Find(eng::GameObject* go, std::string_view url, bool ignoreError) const {
   eng::GameObject* o = FindQuiet(go, url);
   if (!o && !ignoreError) eng::LogError("找不到该控件! " + std::string(url));
   return o;
 }
 
-void UIBase::MissingObject(std::string_view url) { eng::LogError("找不到改控件! " + std::string(url)); }
+void UIScreen::MissingObject(std::string_view url) { eng::LogError("找不到改控件! " + std::string(url)); }
 
-void UIBase::MissingComponent(const std::string& typeName) { eng::LogError("没有组件! <" + typeName + ">"); }
+void UIScreen::MissingComponent(const std::string& typeName) {
+  eng::LogError("没有组件! <" + typeName + ">");
+}
 
-std::string UIBase::ShortTypeName(const char* mangled) {
+std::string UIScreen::ShortTypeName(const char* mangled) {
   int status = 0;
-  std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+  std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                           std::free);
   std::string name = status == 0 && d ? d.get() : mangled;
   size_t colon = name.rfind("::");
   return colon == std::string::npos ? name : name.substr(colon + 2);
 }
 
-eng::RoutineId UIBase::StartCor(eng::Routine routine) {
-  eng::RoutineId id = UIMgr::StartCor(std::move(routine));
+eng::RoutineId UIScreen::StartCor(eng::Routine routine) {
+  eng::RoutineId id = Mgr().StartCor(std::move(routine));
   if (!id.IsNull()) coroutines.push_back(id);
   return id;
 }
 
-eng::RoutineId UIBase::StopCor(eng::RoutineId cor) {
+eng::RoutineId UIScreen::StopCor(eng::RoutineId cor) {
   if (cor.IsNull()) return {};
-  UIMgr::StopCor(cor);
+  Mgr().StopCor(cor);
   std::erase(coroutines, cor);
   return {};
 }
@@ -150,15 +164,15 @@ eng::Routine WaitIE(float duration, std::function<void()> action) {
 }
 }  // namespace
 
-eng::RoutineId UIBase::Wait(float duration, std::function<void()> action) {
+eng::RoutineId UIScreen::Wait(float duration, std::function<void()> action) {
   return StartCor(WaitIE(duration, std::move(action)));
 }
 
-void UIBase::StopAllCors() {
+void UIScreen::StopAllCors() {
   // A copy: stopping may run from inside one of these routines.
   std::vector<eng::RoutineId> running;
   running.swap(coroutines);
-  for (eng::RoutineId id : running) UIMgr::StopCor(id);
+  for (eng::RoutineId id : running) Mgr().StopCor(id);
 }
 
 }  // namespace ZarResFrame

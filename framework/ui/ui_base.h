@@ -10,6 +10,9 @@
 //     void OnInit() override { Find<Common::UIButton>("Root/CloseBt")->OnClick([this] { Close(); }); }
 //   };
 //   ZarResFrame::UIMgr::OpenUI<UIShop>();
+//
+// UIScreen holds the whole machinery; UIBase binds it to UIMgr, UIGameBase (ui_game_mgr.h) to
+// the in-game manager UIGameMgr.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -25,8 +28,16 @@
 
 namespace ZarResFrame {
 
-class UIBase : public IUI {
+class UIMgr;
+class UIMgrCore;
+
+/// A screen run by one of the screen managers (the one whose state it was made with).
+class UIScreen : public IUI {
  public:
+  /// A screen freed while its manager is in charge (destroyed, then opened again before the
+  /// next frame) takes its view and routines with it.
+  ~UIScreen() override;
+
   /// The scripting bridge fills this in: runs `chunk` (chunk name "chunk") in the shared script
   /// environment. Empty: screens that ask for a script log an error and go on without it.
   static std::function<void(const std::string& chunk, const std::string& chunkName)>& LuaDoString();
@@ -116,7 +127,16 @@ class UIBase : public IUI {
   std::vector<eng::RoutineId> coroutines;
   bool hasCoroutines = false;  // the list is made with the view
 
+  /// `mgr`: the state of the manager that runs this screen. `freshCorList`: every new view
+  /// starts a new routine list (routines recorded before are forgotten, not stopped); otherwise
+  /// the list is made once, with the first view.
+  UIScreen(UIMgrCore& mgr, bool freshCorList) : mgr_(&mgr), freshCorList_(freshCorList) {}
+  UIMgrCore& Mgr() const { return *mgr_; }
+
  private:
+  UIMgrCore* mgr_;
+  bool freshCorList_;
+
   bool MakeView();
   static eng::GameObject* FindQuiet(eng::GameObject* go, std::string_view url);
   static void MissingObject(std::string_view url);
@@ -130,6 +150,15 @@ class UIBase : public IUI {
       if (r.get() == c) return;
     list.emplace_back(c);
   }
+};
+
+/// The base of the screens of UIMgr.
+class UIBase : public UIScreen {
+ public:
+  using Manager = UIMgr;
+
+ protected:
+  UIBase();
 };
 
 }  // namespace ZarResFrame
