@@ -23,6 +23,7 @@
 #include "platform/bridge/game_to_platform.h"
 #include "polygon/appface/app_face.h"
 #include "tests/engine/store/temp_dir.h"
+#include "tests/support/scripted_engine.h"
 
 namespace Game {
 namespace {
@@ -36,16 +37,10 @@ class CoinListener : public Common::BaseModelEvent {
 class AppFaceMgrTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    eng::EngineConfig config;
-    config.headless = true;
-    config.renderWidth = 64;
-    config.renderHeight = 64;
-    config.dataDir = dir.Path().string();
-    engine = std::make_unique<eng::Engine>(config);
-    ASSERT_TRUE(engine->Init());
-    auto scripted = std::make_unique<eng::ScriptedHost>(engine->Messages());
-    host = scripted.get();
-    engine->SetHost(std::move(scripted));
+    eng::test::ScriptedEngine started = eng::test::StartScriptedEngine(dir.Path().string());
+    ASSERT_TRUE(started.engine);
+    engine = std::move(started.engine);
+    host = started.host;
     ZarPlatform::GameToPlatform::Instance().Reset();
     ZarPlatform::AdMgr::Instance().Reset();
     AppFaceMgr::Instance().Reset();

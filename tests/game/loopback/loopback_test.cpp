@@ -23,6 +23,7 @@
 #include "platform/ads/ad_mgr.h"
 #include "platform/bridge/game_to_platform.h"
 #include "tests/engine/store/temp_dir.h"
+#include "tests/support/scripted_engine.h"
 #include "tools/server/server.h"
 
 namespace Game {
@@ -67,16 +68,10 @@ class LoopbackTest : public ::testing::Test {
   // A fresh engine over the same data folder: a restart of the game.
   void StartEngine() {
     engine.reset();
-    eng::EngineConfig config;
-    config.headless = true;
-    config.renderWidth = 64;
-    config.renderHeight = 64;
-    config.dataDir = gameData.Path().string();
-    engine = std::make_unique<eng::Engine>(config);
-    ASSERT_TRUE(engine->Init());
-    auto scripted = std::make_unique<eng::ScriptedHost>(engine->Messages());
-    host = scripted.get();
-    engine->SetHost(std::move(scripted));
+    eng::test::ScriptedEngine started = eng::test::StartScriptedEngine(gameData.Path().string());
+    ASSERT_TRUE(started.engine);
+    engine = std::move(started.engine);
+    host = started.host;
     ZarPlatform::GameToPlatform::Instance().Reset();
     AppFaceMgr::Init();
   }

@@ -18,6 +18,7 @@
 #include "platform/appface/app_face.h"
 #include "platform/bridge/game_to_platform.h"
 #include "tests/engine/store/temp_dir.h"
+#include "tests/support/scripted_engine.h"
 
 namespace Game::test {
 
@@ -66,16 +67,10 @@ class ReceiverTest : public ::testing::Test {
   // A new engine over the same data folder: a restart of the game.
   void StartEngine() {
     engine.reset();
-    eng::EngineConfig config;
-    config.headless = true;
-    config.renderWidth = 64;
-    config.renderHeight = 64;
-    config.dataDir = dir.Path().string();
-    engine = std::make_unique<eng::Engine>(config);
-    ASSERT_TRUE(engine->Init());
-    auto scripted = std::make_unique<eng::ScriptedHost>(engine->Messages());
-    host = scripted.get();
-    engine->SetHost(std::move(scripted));
+    eng::test::ScriptedEngine started = eng::test::StartScriptedEngine(dir.Path().string());
+    ASSERT_TRUE(started.engine);
+    engine = std::move(started.engine);
+    host = started.host;
   }
   void Frame() { engine->Frame(1.0 / 60); }
   PlatformToGame* MakeReceiver(const char* name = PlatformToGame::kObjectName) {

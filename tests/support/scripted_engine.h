@@ -1,0 +1,37 @@
+#pragma once
+// A small headless engine whose host is a ScriptedHost: what the tests of the game's services use
+// to see the calls the game makes to the host and to post the host's messages.
+#include <memory>
+#include <string>
+
+#include "engine/host/scripted_host.h"
+#include "engine/runtime/engine.h"
+
+namespace eng::test {
+
+struct ScriptedEngine {
+  std::unique_ptr<Engine> engine;
+  ScriptedHost* host = nullptr;  // owned by the engine
+};
+
+/// A started 64 x 64 headless engine keeping its store in `dataDir`, with a scripted host;
+/// engine is null when it could not start.
+inline ScriptedEngine StartScriptedEngine(const std::string& dataDir) {
+  EngineConfig config;
+  config.headless = true;
+  config.renderWidth = 64;
+  config.renderHeight = 64;
+  config.dataDir = dataDir;
+  ScriptedEngine out;
+  out.engine = std::make_unique<Engine>(config);
+  if (!out.engine->Init()) {
+    out.engine.reset();
+    return out;
+  }
+  auto scripted = std::make_unique<ScriptedHost>(out.engine->Messages());
+  out.host = scripted.get();
+  out.engine->SetHost(std::move(scripted));
+  return out;
+}
+
+}  // namespace eng::test
