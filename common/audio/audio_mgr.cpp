@@ -162,26 +162,43 @@ void AudioMgr::PlayBGM(int id) {
   source->Play();
 }
 
+namespace {
+
+// What a sound effect needs before it plays: its row, the sound switch on, the manager and the
+// loaded clip. False (and nothing to play) when any is missing.
+struct SoundToPlay {
+  const TBL_AudioData* row = nullptr;
+  eng::GameObject* manager = nullptr;
+  const eng::AudioClipPtr* clip = nullptr;
+};
+
+bool PrepareSound(int id, SoundToPlay& out) {
+  out.row = TBL_Audio::Instance().GetData(id);
+  if (out.row == nullptr || !AudioMgr::orSound()) return false;
+  out.manager = Init();
+  if (out.manager == nullptr) return false;
+  out.clip = FindClip(out.row->name);
+  return out.clip != nullptr;
+}
+
+}  // namespace
+
 eng::AudioSource* AudioMgr::PlaySound(int id) {
-  const TBL_AudioData* row = TBL_Audio::Instance().GetData(id);
-  if (row == nullptr || !orSound()) return nullptr;
-  eng::GameObject* manager = Init();
-  if (manager == nullptr) return nullptr;
-  const eng::AudioClipPtr* clip = FindClip(row->name);
-  if (clip == nullptr) return nullptr;
-  eng::AudioSource* source = SourceFor(State().audioSource_SoundDic, *manager, row->name, *clip);
+  SoundToPlay sound;
+  if (!PrepareSound(id, sound)) return nullptr;
+  const TBL_AudioData* row = sound.row;
+  eng::AudioSource* source = SourceFor(State().audioSource_SoundDic, *sound.manager, row->name, *sound.clip);
   source->SetVolume(RowVolume(*row));
   source->Play();  // a source plays one voice: playing again restarts it
   return source;
 }
 
 eng::AudioSource* AudioMgr::PlaySound3D(int id, int64_t gap, float volumeRatio) {
-  const TBL_AudioData* row = TBL_Audio::Instance().GetData(id);
-  if (row == nullptr || !orSound()) return nullptr;
-  eng::GameObject* manager = Init();
-  if (manager == nullptr) return nullptr;
-  const eng::AudioClipPtr* clip = FindClip(row->name);
-  if (clip == nullptr) return nullptr;
+  SoundToPlay sound;
+  if (!PrepareSound(id, sound)) return nullptr;
+  const TBL_AudioData* row = sound.row;
+  eng::GameObject* manager = sound.manager;
+  const eng::AudioClipPtr* clip = sound.clip;
   const float volume = volumeRatio >= 0 ? RowVolume(*row) * volumeRatio : RowVolume(*row);
   AudioState& s = State();
   const int64_t now = s.now ? s.now() : GetAudioNowTime();

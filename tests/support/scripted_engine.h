@@ -6,6 +6,7 @@
 
 #include "engine/host/scripted_host.h"
 #include "engine/runtime/engine.h"
+#include "tests/support/headless_engine.h"
 
 namespace eng::test {
 
@@ -17,17 +18,9 @@ struct ScriptedEngine {
 /// A started 64 x 64 headless engine keeping its store in `dataDir`, with a scripted host;
 /// engine is null when it could not start.
 inline ScriptedEngine StartScriptedEngine(const std::string& dataDir) {
-  EngineConfig config;
-  config.headless = true;
-  config.renderWidth = 64;
-  config.renderHeight = 64;
-  config.dataDir = dataDir;
   ScriptedEngine out;
-  out.engine = std::make_unique<Engine>(config);
-  if (!out.engine->Init()) {
-    out.engine.reset();
-    return out;
-  }
+  out.engine = StartHeadless(64, 64, [&](EngineConfig& config) { config.dataDir = dataDir; });
+  if (!out.engine) return out;
   auto scripted = std::make_unique<ScriptedHost>(out.engine->Messages());
   out.host = scripted.get();
   out.engine->SetHost(std::move(scripted));

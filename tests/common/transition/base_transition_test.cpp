@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/runtime/engine.h"
+#include "tests/support/headless_engine.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 
@@ -34,13 +35,10 @@ class Fade : public BaseTransition<Fade> {
 struct Transitions : ::testing::Test {
   std::unique_ptr<eng::Engine> engine;
   void SetUp() override {
-    eng::EngineConfig config;
-    config.headless = true;
-    config.renderWidth = 108;
-    config.renderHeight = 192;
-    config.contentDir = std::string(PUZZLES_SOURCE_DIR) + "/tests/common/transition/fixtures";
-    engine = std::make_unique<eng::Engine>(config);
-    ASSERT_TRUE(engine->Init());
+    engine = eng::test::StartHeadless(108, 192, [](eng::EngineConfig& config) {
+      config.contentDir = std::string(PUZZLES_SOURCE_DIR) + "/tests/common/transition/fixtures";
+    });
+    ASSERT_TRUE(engine);
     ASSERT_TRUE(engine->Scenes().LoadSceneNow("Main"));
   }
   eng::World& W() { return engine->GetWorld(); }

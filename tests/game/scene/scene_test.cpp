@@ -9,6 +9,7 @@
 
 #include "engine/core/log.h"
 #include "engine/runtime/engine.h"
+#include "tests/support/headless_engine.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "game/scene/scene_type.h"
@@ -67,13 +68,10 @@ TEST(MainGameType, ModesMapToTheirScenes) {
 struct GameTransition : ::testing::Test {
   std::unique_ptr<eng::Engine> engine;
   void SetUp() override {
-    eng::EngineConfig config;
-    config.headless = true;
-    config.renderWidth = 108;
-    config.renderHeight = 192;
-    config.contentDir = std::string(PUZZLES_SOURCE_DIR) + "/tests/common/transition/fixtures";
-    engine = std::make_unique<eng::Engine>(config);
-    ASSERT_TRUE(engine->Init());
+    engine = eng::test::StartHeadless(108, 192, [](eng::EngineConfig& config) {
+      config.contentDir = std::string(PUZZLES_SOURCE_DIR) + "/tests/common/transition/fixtures";
+    });
+    ASSERT_TRUE(engine);
     ASSERT_TRUE(engine->Scenes().LoadSceneNow("Main"));
   }
   eng::World& W() { return engine->GetWorld(); }

@@ -1,0 +1,24 @@
+#pragma once
+// Started headless engines for tests: deterministic 1/60 s frames, offscreen drawing, no sound.
+#include <functional>
+#include <memory>
+
+#include "engine/runtime/engine.h"
+
+namespace eng::test {
+
+/// A started headless engine drawing `width` x `height`; `configure` may set more (folders…).
+/// Null when it could not start.
+inline std::unique_ptr<Engine> StartHeadless(int width, int height,
+                                             const std::function<void(EngineConfig&)>& configure = {}) {
+  EngineConfig config;
+  config.headless = true;
+  config.renderWidth = width;
+  config.renderHeight = height;
+  if (configure) configure(config);
+  auto engine = std::make_unique<Engine>(config);
+  if (!engine->Init()) return nullptr;
+  return engine;
+}
+
+}  // namespace eng::test
