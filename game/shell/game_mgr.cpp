@@ -1,0 +1,91 @@
+#include "game/shell/game_mgr.h"
+
+#include <utility>
+
+#include "common/audio/audio_mgr.h"
+#include "common/web/time_mgr.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "game/ab/ab_polygon_puzzle.h"
+#include "game/appface/app_face_mgr.h"
+#include "game/web/server_mgr.h"
+#include "platform/ads/ab_interstitial.h"
+#include "platform/bridge/game_to_platform.h"
+
+namespace Game {
+
+namespace {
+GameMgr::TimeSync& TimeSyncSeam() {
+  static GameMgr::TimeSync sync;
+  return sync;
+}
+}  // namespace
+
+GameMgr* GameMgr::Instance() {
+  if (world_ != eng::World::Current()) return nullptr;
+  return instance.get();
+}
+
+void GameMgr::Awake() {
+  if (Instance() && Instance() != this) {
+    // The start-up scene loaded again: the first manager stays.
+    duplicate_ = true;
+    eng::LogInfo("GameMgr: already in charge; this one goes");
+    GetWorld().Destroy(&Owner());
+    return;
+  }
+  world_ = &GetWorld();
+  instance = this;
+  GetWorld().DontDestroyOnLoad(&Owner());
+  AppFaceMgr::Init();
+}
+
+void GameMgr::Start() {
+  if (duplicate_) return;
+  Init(true);
+  ZarPlatform::GameToPlatform::Instance().GameInitEnd();
+  Common::AudioMgr::PlayBGM(kBgmId);
+}
+
+void GameMgr::OnDestroy() {
+  if (duplicate_ || world_ != &GetWorld() || instance.id != Id()) return;
+  instance = eng::CompRef<GameMgr>();
+  world_ = nullptr;
+}
+
+void GameMgr::Init(bool isLocalTime) {
+  if (isInit) return;
+  isInit = true;
+  Common::TimeMgr::Instance().timeConfirm.push_back(&GameMgr::TimeConfirm);
+  if (const TimeSync& sync = TimeSyncSeam()) {
+    sync(isLocalTime);
+  } else {
+    ServerMgr::SyncNewTime(isLocalTime);
+  }
+  AB_PolygonPuzzle::Instance().Init();
+}
+
+void GameMgr::TimeConfirm() {
+  eng::LogInfo("TimeConfirm");
+  timeConfirm = true;
+  ZarPlatform::AB_Interstitial::Instance();
+}
+
+void GameMgr::UserTypeConfirm() { eng::LogInfo("UserTypeConfirm"); }
+
+void GameMgr::SetTimeSync(TimeSync sync) { TimeSyncSeam() = std::move(sync); }
+
+void GameMgr::ResetStatics() {
+  toLevel = 0;
+  isWin = false;
+  mainGameType = MainGameType::Game1;
+  puzzleSprite.reset();
+  winCoinCount = 0;
+  timeConfirm = false;
+  isInit = false;
+  world_ = nullptr;
+  instance = eng::CompRef<GameMgr>();
+  TimeSyncSeam() = nullptr;
+}
+
+}  // namespace Game
