@@ -10,6 +10,7 @@
 #include "framework/ui/ui_mgr.h"
 #include "game/appface/app_face_mgr.h"
 #include "game/platform/platform_to_game.h"
+#include "game/ui/side/side_screens.h"
 #include "game/shell/main_control.h"
 
 namespace app {
@@ -35,6 +36,8 @@ void StartGameServices(eng::Engine& engine) {
   };
   // Messages from the host reach the game from the first frame on.
   Game::PlatformToGame::Instance();
+  // The network error screen and the signed-out screen answer the game's reports.
+  Game::InstallSideScreens();
 }
 
 }  // namespace app

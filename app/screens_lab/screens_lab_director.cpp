@@ -8,6 +8,8 @@
 #include "framework/ui/ui_mgr.h"
 #include "framework/ui/ui_notice.h"
 #include "framework/ui/ui_samples.h"
+#include "game/ui/side/side_screens.h"
+#include "game/ui/side/ui_privatcy.h"
 
 namespace app {
 
@@ -23,6 +25,13 @@ void ScreensLabDirector::Start() {
   OnClickAt(w, "Canvas/Buttons/NoticeBt", [this] { OpenNotice(); });
   OnClickAt(w, "Canvas/Buttons/MyBt", [] { ZarResFrame::UIMgr::OpenUI<ZarResFrame::UIMy>(); });
   OnClickAt(w, "Canvas/Buttons/ManyBt", [] { ZarResFrame::UIMgr::OpenUI<ZarResFrame::UIMany>(); });
+  // The game's side dialogs, to try them without the flows that open them.
+  OnClickAt(w, "Canvas/Buttons/SettingBt", [] { ZarResFrame::UIMgr::OpenUI<Game::UISetting>(); });
+  OnClickAt(w, "Canvas/Buttons/RateBt", [] { Game::UIRateUs::NewOpen(); });
+  OnClickAt(w, "Canvas/Buttons/PrivacyBt", [] { ZarResFrame::UIMgr::OpenUI<Game::UIPrivatcy>(); });
+  OnClickAt(w, "Canvas/Buttons/MoreGameBt", [] { ZarResFrame::UIMgr::OpenUI<Game::UIMoreGame>(); });
+  OnClickAt(w, "Canvas/Buttons/NoGameBt", [] { ZarResFrame::UIMgr::OpenUI<Game::UINoGame>(); });
+  OnClickAt(w, "Canvas/Buttons/NetErrorBt", [] { Game::UINetError::TryOpen(); });
 }
 
 void ScreensLabDirector::OpenNotice() {

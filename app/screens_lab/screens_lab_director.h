@@ -1,6 +1,6 @@
 #pragma once
-// Drives the screens lab scene: three buttons open the notice, the UIMy pop-up and a new UIMany
-// pop-up, so the screen manager can be tried by hand or through the automation console.
+// Drives the screens lab scene: buttons open the notice, the UIMy pop-up, a new UIMany pop-up and
+// the game's side dialogs, so the screens can be tried by hand or through the automation console.
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
 
