@@ -17,6 +17,13 @@ constexpr int kPrivacyRowConsent = 12;
 void UIPrivatcy::OnInit() {
   FindText<Common::UIText>("Root/Image/TitleText");
   toggle_ = Find<eng::Toggle>("Root/Image/Toggle");
+  eng::GameObject* needTick = Find(game(), "Root/Image/NeedTick", true);
+  needTick_ = needTick ? needTick->Ref() : eng::ObjectRef{};
+  if (eng::GameObject* hint = needTick_.get()) hint->SetActive(false);
+  // The reminder goes once the box is ticked.
+  if (toggle_) toggle_->OnValueChanged().AddListener([this](bool on) {
+    if (eng::GameObject* hint = needTick_.get(); hint && on) hint->SetActive(false);
+  });
   if (auto* ok = Find<eng::Button>("Root/Image/okBt")) ok->OnClick().AddListener([this] { OkClick(); });
   if (auto* no = Find<eng::Button>("Root/Image/noBt")) no->OnClick().AddListener([this] { NoClick(); });
   if (auto* link = Find<eng::Button>("Root/Image/Toggle/Label/Bt")) link->OnClick().AddListener([this] { PolicyClick(); });
@@ -27,8 +34,10 @@ void UIPrivatcy::OnShow() {}
 void UIPrivatcy::OkClick() {
   eng::LogInfo("OK");
   if (!toggle_ || !toggle_->IsOn()) {
-    // A keyed form of the original message, so it reads in the player's language.
+    // A keyed form of the original message, so it reads in the player's language. The notice's
+    // layer lies below this dialog's, so the card repeats it where the player looks.
     ZarResFrame::UIMgr::GetUI<ZarResFrame::UINotice>().Open("UIPrivatcy_NeedTick");
+    if (eng::GameObject* hint = needTick_.get()) hint->SetActive(true);
     return;
   }
   GamePrefs::Instance().SetIsPrivatcy(1);

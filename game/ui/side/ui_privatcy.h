@@ -32,12 +32,15 @@ class UIPrivatcy : public ZarResFrame::UIBase_Size {
 
   /// The consent box (nullptr before the first Open).
   eng::Toggle* toggle() const { return toggle_.get(); }
+  /// Whether the card's reminder to tick the box shows.
+  bool NeedTickShown() const { return needTick_ && needTick_->ActiveSelf(); }
 
  protected:
   void OnShow() override;
 
  private:
   eng::CompRef<eng::Toggle> toggle_;
+  eng::ObjectRef needTick_;
 };
 
 }  // namespace Game

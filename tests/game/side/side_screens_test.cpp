@@ -189,14 +189,17 @@ TEST_F(SideScreensTest, ConsentNeedsTheTick) {
   };
   UIMgr::OpenUI<UIPrivatcy>();
   Run(0.5f);
+  EXPECT_FALSE(ui.NeedTickShown());
   Click(ui, "Root/Image/okBt");
   EXPECT_TRUE(ui.IsShow());
   EXPECT_TRUE(NoticeShowing());
+  EXPECT_TRUE(ui.NeedTickShown());
   EXPECT_EQ(accepted, 0);
   EXPECT_FALSE(GamePrefs::Instance().IsPrivatcy());
 
   Click(ui, "Root/Image/Toggle");
   ASSERT_TRUE(ui.toggle()->IsOn());
+  EXPECT_FALSE(ui.NeedTickShown());
   Click(ui, "Root/Image/okBt");
   EXPECT_EQ(accepted, 1);
   EXPECT_FALSE(ui.IsShow());
