@@ -59,6 +59,7 @@ void UILoad::OnInit() {
 
 void UILoad::OnShow() {
   isLoadEnd = false;
+  isPrivatcy = false;
   leaving_ = false;
   progress = 0;
   speed = kStartSpeed;
@@ -100,6 +101,9 @@ void UILoad::RemoveHooks() {
 }
 
 void UILoad::OnUpdate() {
+  // The privacy screen stores the acceptance; that is enough even when it was opened without a
+  // callback to this screen.
+  if (!isPrivatcy && GamePrefs::Instance().IsPrivatcy()) Privatcy(true);
   if (!isAuthentication || !isPrivatcy || isLoadEnd) return;
   if (progress < 1) {
     const float dt = eng::World::Current() ? eng::World::Current()->GetTime().deltaTime : 0.0f;
@@ -135,7 +139,7 @@ void UILoad::LoginClick() {
 }
 
 void UILoad::Privatcy(bool ok) {
-  if (!ok) return;
+  if (!ok || isPrivatcy) return;
   isPrivatcy = true;
   ZarPlatform::GameToPlatform::Instance().InitTapSDK();
 }

@@ -8,9 +8,11 @@
 // to the end after 3 s; an opening advert that is ready (GameModel 102) sets acc1 to 1.
 //
 // Sign-in reports arrive through PlatformToGame's hooks; the privacy screen (UIPrivatcy) calls
-// Privatcy(true) when the player accepts. Until that screen's header exists the loading screen
-// opens it through the seam SetPrivatcyOpener (empty: the screen named "UIPrivatcy" is opened
-// when the screen manager already knows it, else an error is logged).
+// Privatcy(true) when the player accepts (its stored acceptance, "IsPrivatcy" = 1, counts too:
+// the screen notices it on its next frame). The loading screen opens it through the seam
+// SetPrivatcyOpener, which the program fills once the privacy screen's library is linked
+// (empty: the screen named "UIPrivatcy" is opened when the screen manager already knows it,
+// else an error is logged).
 #include <functional>
 #include <string>
 
@@ -44,7 +46,7 @@ class UILoad : public ZarResFrame::UIBase, public Common::BaseModelEvent {
   /// The sign-in failed: the bar stops where it is and the login button shows.
   void RefreshLogin();
   /// `ok`: the player accepted the privacy terms; the bar may run and the host starts its store
-  /// and sign-in services. false changes nothing.
+  /// and sign-in services (once per showing). false changes nothing.
   void Privatcy(bool ok);
   /// The opening advert is ready: logs "ReadyOpenAd" and speeds the bar up (acc1 = 1).
   void ReadyOpenAd();

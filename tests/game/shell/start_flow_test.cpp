@@ -236,9 +236,24 @@ TEST_F(StartFlow, BarWaitsForThePrivacyTermsToBeAccepted) {
   EXPECT_EQ(host->CallCount("InitTapSDK"), 0u) << "declining starts nothing";
 
   ui->Privatcy(true);
+  ui->Privatcy(true);
   EXPECT_EQ(host->CallCount("InitTapSDK"), 1u);
   Frames(2);
   EXPECT_GT(ui->progress, 0);
+}
+
+TEST_F(StartFlow, AcceptanceStoredByThePrivacyScreenOpensTheGate) {
+  StartLoad(false);
+  Post("AuthenticationSuccessful");
+  Frames(30);
+  EXPECT_FLOAT_EQ(ui->progress, 0);
+  engine->Store().SetInt("IsPrivatcy", 2);  // only 1 means accepted
+  Frames(30);
+  EXPECT_FLOAT_EQ(ui->progress, 0);
+  engine->Store().SetInt("IsPrivatcy", 1);
+  Frames(3);
+  EXPECT_GT(ui->progress, 0);
+  EXPECT_EQ(host->CallCount("InitTapSDK"), 1u);
 }
 
 TEST(UILoadText, PercentIsTheWholePercentageWithinRange) {
