@@ -14,6 +14,7 @@
 #include "game/platform/platform_to_game.h"
 #include "game/prefs/game_prefs.h"
 #include "game/scene/transition.h"
+#include "game/ui/side/ui_privatcy.h"
 #include "platform/bridge/game_to_platform.h"
 
 namespace Game {
@@ -172,12 +173,11 @@ void UILoad::OpenPrivatcy() {
     open();
     return;
   }
-  const auto& all = ZarResFrame::UIMgr::AllUI();
-  if (auto it = all.find("UIPrivatcy"); it != all.end()) {
-    it->second->Open();
-    return;
-  }
-  eng::LogError("UILoad: no privacy screen to open; the loading bar waits for the terms");
+  auto& privacy = ZarResFrame::UIMgr::GetUI<UIPrivatcy>();
+  privacy.onAccepted = [] {
+    if (UILoad* ui = Existing()) ui->Privatcy(true);
+  };
+  privacy.Open();
 }
 
 void UILoad::SetLoginShown(bool shown) {

@@ -9,10 +9,7 @@
 //
 // Sign-in reports arrive through PlatformToGame's hooks; the privacy screen (UIPrivatcy) calls
 // Privatcy(true) when the player accepts (its stored acceptance, "IsPrivatcy" = 1, counts too:
-// the screen notices it on its next frame). The loading screen opens it through the seam
-// SetPrivatcyOpener, which the program fills once the privacy screen's library is linked
-// (empty: the screen named "UIPrivatcy" is opened when the screen manager already knows it,
-// else an error is logged).
+// the screen notices it on its next frame). SetPrivatcyOpener replaces how it is opened (tests).
 #include <functional>
 #include <string>
 
@@ -57,7 +54,7 @@ class UILoad : public ZarResFrame::UIBase, public Common::BaseModelEvent {
   /// The login button: asks the host to sign in again and hides itself.
   void LoginClick();
 
-  /// Opens the privacy screen. Empty: the default described at the top.
+  /// Opens the privacy screen instead of UIPrivatcy. Empty (usual): UIPrivatcy.
   static void SetPrivatcyOpener(std::function<void()> open);
 
   void UpdateData(int32_t code) override;

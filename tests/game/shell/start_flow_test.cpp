@@ -26,6 +26,7 @@
 #include "game/shell/game_mgr.h"
 #include "game/shell/main_control.h"
 #include "game/shell/ui_load.h"
+#include "game/ui/side/ui_privatcy.h"
 #include "platform/ads/ad_mgr.h"
 #include "platform/appface/app_face.h"
 #include "platform/bridge/game_to_platform.h"
@@ -238,6 +239,26 @@ TEST_F(StartFlow, BarWaitsForThePrivacyTermsToBeAccepted) {
   ui->Privatcy(true);
   ui->Privatcy(true);
   EXPECT_EQ(host->CallCount("InitTapSDK"), 1u);
+  Frames(2);
+  EXPECT_GT(ui->progress, 0);
+}
+
+TEST_F(StartFlow, ThePrivacyScreenOpensAndItsAcceptanceStartsTheBar) {
+  UILoad::SetPrivatcyOpener(nullptr);
+  StartLoad(false);
+  auto& privacy = ZarResFrame::UIMgr::GetUI<UIPrivatcy>();
+  ASSERT_TRUE(privacy.IsShow());
+  Post("AuthenticationSuccessful");
+  Frames(10);
+  privacy.OkClick();  // not ticked: stays, nothing accepted
+  Frames(10);
+  EXPECT_FLOAT_EQ(ui->progress, 0);
+  ASSERT_NE(privacy.toggle(), nullptr);
+  privacy.toggle()->SetIsOn(true);
+  privacy.OkClick();
+  EXPECT_TRUE(ui->isPrivatcy);
+  EXPECT_EQ(host->CallCount("InitTapSDK"), 1u);
+  EXPECT_EQ(engine->Store().GetInt("IsPrivatcy", 0), 1);
   Frames(2);
   EXPECT_GT(ui->progress, 0);
 }
