@@ -15,15 +15,21 @@ struct ScriptedEngine {
   ScriptedHost* host = nullptr;  // owned by the engine
 };
 
+/// Gives `engine` a scripted host and returns it (owned by the engine).
+inline ScriptedHost* InstallScriptedHost(Engine& engine) {
+  auto scripted = std::make_unique<ScriptedHost>(engine.Messages());
+  ScriptedHost* host = scripted.get();
+  engine.SetHost(std::move(scripted));
+  return host;
+}
+
 /// A started 64 x 64 headless engine keeping its store in `dataDir`, with a scripted host;
 /// engine is null when it could not start.
 inline ScriptedEngine StartScriptedEngine(const std::string& dataDir) {
   ScriptedEngine out;
   out.engine = StartHeadless(64, 64, [&](EngineConfig& config) { config.dataDir = dataDir; });
   if (!out.engine) return out;
-  auto scripted = std::make_unique<ScriptedHost>(out.engine->Messages());
-  out.host = scripted.get();
-  out.engine->SetHost(std::move(scripted));
+  out.host = InstallScriptedHost(*out.engine);
   return out;
 }
 

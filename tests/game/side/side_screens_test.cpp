@@ -35,6 +35,7 @@
 #include "polygon/appface/app_face.h"
 #include "tests/engine/store/temp_dir.h"
 #include "tests/support/headless_engine.h"
+#include "tests/support/scripted_engine.h"
 
 namespace Game {
 namespace {
@@ -44,15 +45,9 @@ using ZarResFrame::UIMgr;
 class SideScreensTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine = eng::test::StartHeadless(1080, 1920, [&](eng::EngineConfig& config) {
-      config.dataDir = dir.Path().string();
-      config.contentDir = std::string(PUZZLES_SOURCE_DIR) + "/content";
-      config.generatedDir = std::string(PUZZLES_BINARY_DIR) + "/content";
-    });
+    engine = eng::test::StartHeadless(1080, 1920, [&](eng::EngineConfig& config) { eng::test::UseShippedContent(config, dir.Path().string()); });
     ASSERT_TRUE(engine);
-    auto scripted = std::make_unique<eng::ScriptedHost>(engine->Messages());
-    host = scripted.get();
-    engine->SetHost(std::move(scripted));
+    host = eng::test::InstallScriptedHost(*engine);
     ZarResFrame::RegisterUIComponents(engine->GetWorld().Registry());
     Common::RegisterComponents(engine->GetWorld().Registry());
     ZarResFrame::ResMgr::Reset();
