@@ -11,6 +11,7 @@
 #include "game/appface/app_face_mgr.h"
 #include "game/platform/platform_to_game.h"
 #include "game/ui/side/side_screens.h"
+#include "game/ui/views/views.h"
 #include "game/shell/main_control.h"
 
 namespace app {
@@ -23,6 +24,7 @@ void RegisterGameComponents(eng::ComponentRegistry& registry) {
   Common::RegisterCameraComponents(registry);
   Game::RegisterPlatformComponents(registry);
   Game::RegisterShellComponents(registry);
+  Game::RegisterViewComponents(registry);
 }
 
 void StartGameServices(eng::Engine& engine) {
