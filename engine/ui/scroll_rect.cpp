@@ -22,25 +22,6 @@ float RubberDelta(float over, float viewSize) {
   return k * viewSize * (over < 0 ? -1.0f : 1.0f);
 }
 
-// A critically damped spring towards `target` (the usual game-engine SmoothDamp).
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
-  if (dt <= 0) return current;
-  smoothTime = std::max(0.0001f, smoothTime);
-  float omega = 2 / smoothTime;
-  float x = omega * dt;
-  float e = 1 / (1 + x + 0.48f * x * x + 0.235f * x * x * x);
-  float change = current - target;
-  float original = target;
-  float temp = (velocity + omega * change) * dt;
-  velocity = (velocity - omega * temp) * e;
-  float out = target + (change + temp) * e;
-  if ((original - current > 0) == (out > original)) {
-    out = original;
-    velocity = 0;
-  }
-  return out;
-}
-
 RectTransform* RectAt(Component& from, const std::string& path, const char* what) {
   GameObject* o = FindRelative(from.Owner(), path);
   RectTransform* rt = o ? o->GetComponent<RectTransform>() : nullptr;

@@ -5,32 +5,11 @@
 #include <string>
 
 #include "engine/core/desc.h"
+#include "engine/core/math.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
 namespace Game {
-
-namespace {
-
-// Critically damped smoothing towards `target` with no speed limit.
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
-  if (dt <= 0) return current;
-  smoothTime = std::max(0.0001f, smoothTime);
-  float omega = 2 / smoothTime;
-  float x = omega * dt;
-  float e = 1 / (1 + x + 0.48f * x * x + 0.235f * x * x * x);
-  float change = current - target;
-  float temp = (velocity + omega * change) * dt;
-  velocity = (velocity - omega * temp) * e;
-  float out = target + (change + temp) * e;
-  if ((target - current > 0) == (out > target)) {  // overshot: stop on the target
-    out = target;
-    velocity = 0;
-  }
-  return out;
-}
-
-}  // namespace
 
 void LevelScrollView::Awake() {
   UiBehaviour::Awake();
@@ -121,7 +100,7 @@ void LevelScrollView::Update() {
   }
   float dt = GetWorld().GetTime().deltaTime;
   sr->SetHorizontalNormalizedPosition(
-      SmoothDamp(now, scrollTargetValue, scrollMoveSpeed, SCROLL_SMOOTH_TIME, dt));
+      eng::SmoothDamp(now, scrollTargetValue, scrollMoveSpeed, SCROLL_SMOOTH_TIME, dt));
 }
 
 void LevelScrollView::OnBeginDrag(eng::PointerEventData&) {
