@@ -1,7 +1,13 @@
-# puzzles_library(NAME SOURCES... [DEPS targets...]): a static library of the project, headers
-# included from the repository root ("engine/core/object.h").
+# puzzles_library(NAME [SOURCES...] [DEPS targets...]): a static library of the project, headers
+# included from the repository root ("engine/core/object.h"); without sources, a header-only one.
 function(puzzles_library name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  if(NOT A_SOURCES)
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${A_DEPS})
+    return()
+  endif()
   add_library(${name} STATIC ${A_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${A_DEPS})

@@ -30,13 +30,6 @@ std::string IAppFace::GetLanguage(std::string_view key, const std::vector<std::s
   return FormatIndexed(GetLanguage(key), args);
 }
 
-AppFace& AppFace::Self() {
-  static AppFace self;
-  return self;
-}
-
-void AppFace::AssembleAppFace(IAppFace* appFace) { Self().iFace = appFace ? appFace : &Self(); }
-
 bool BuiltInAppFace::PlayRewardedAd(int, std::function<void(bool)> action) {
   if (action) action(true);
   return true;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/appface/asset_loader.h"
+#include "common/appface/facade.h"
 #include "common/core/promise.h"
 
 namespace Common {
@@ -81,19 +82,9 @@ class BuiltInAppFace : public BuiltInAssetLoads<IAppFace> {
 };
 
 /// The façade: one instance for the run (`Self`), holding the implementation in force (`iFace`).
-class AppFace : public BuiltInAppFace {
- public:
-  /// The façade, created on first use.
-  static AppFace& Self();
-  /// The implementation in force: the façade itself until another is installed.
-  static IAppFace& Instance() { return *Self().iFace; }
-  /// Installs `appFace` (not owned: it must outlive its use, the game's app manager lives for
-  /// the run). nullptr puts the façade's own implementation back.
-  static void AssembleAppFace(IAppFace* appFace);
-
-  IAppFace* iFace = this;
-
+class AppFace : public BuiltInAppFace, public Facade<AppFace, IAppFace> {
  private:
+  friend class Facade<AppFace, IAppFace>;
   AppFace() = default;
 };
 

@@ -2,13 +2,6 @@
 
 namespace ZarPlatform {
 
-AppFace& AppFace::Self() {
-  static AppFace self;
-  return self;
-}
-
-void AppFace::AssembleAppFace(IAppFace* appFace) { Self().iFace = appFace ? appFace : &Self(); }
-
 void BuiltInAppFace::Notice(std::string_view str) { eng::LogInfo("Notice " + std::string(str)); }
 void BuiltInAppFace::NoticeMsg(std::string_view str) { eng::LogInfo("NoticeMsg " + std::string(str)); }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/appface/asset_loader.h"
+#include "common/appface/facade.h"
 #include "engine/gfx/gfx.h"
 
 namespace ZarPlatform {
@@ -39,18 +40,9 @@ class BuiltInAppFace : public Common::BuiltInAssetLoads<IAppFace> {
   void UserType(bool) override {}
 };
 
-class AppFace : public BuiltInAppFace {
- public:
-  /// The façade, created on first use.
-  static AppFace& Self();
-  /// The implementation in force: the façade itself until another is installed.
-  static IAppFace& Instance() { return *Self().iFace; }
-  /// Installs `appFace` (not owned; it must outlive its use). nullptr puts the façade back.
-  static void AssembleAppFace(IAppFace* appFace);
-
-  IAppFace* iFace = this;
-
+class AppFace : public BuiltInAppFace, public Common::Facade<AppFace, IAppFace> {
  private:
+  friend class Common::Facade<AppFace, IAppFace>;
   AppFace() = default;
 };
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/gfx/gfx.h"
+#include "common/appface/facade.h"
 
 namespace PuzzleModule {
 
@@ -31,17 +32,8 @@ class IAppFace {
   virtual void GetPhotoImage(int outputX, int outputY, PhotoAction action) = 0;
 };
 
-class AppFace : public IAppFace {
+class AppFace : public IAppFace, public Common::Facade<AppFace, IAppFace> {
  public:
-  /// The façade, created on first use.
-  static AppFace& Self();
-  /// The implementation in force: the façade itself until another is installed.
-  static IAppFace& Instance() { return *Self().iFace; }
-  /// Installs `appFace` (not owned; it must outlive its use). nullptr puts the façade back.
-  static void AssembleAppFace(IAppFace* appFace);
-
-  IAppFace* iFace = this;
-
   // The built-in behaviour: the goods values are plain fields, the rest does nothing.
   float GoodsValue1() override { return goodsValue1; }
   void SetGoodsValue1(float value) override { goodsValue1 = value; }
@@ -59,6 +51,7 @@ class AppFace : public IAppFace {
   bool isUseGoods2 = false;
 
  private:
+  friend class Common::Facade<AppFace, IAppFace>;
   AppFace() = default;
 };
 
