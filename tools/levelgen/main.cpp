@@ -1,0 +1,67 @@
+// levelgen: writes the Game 1 level files.
+//
+//   build/tools/levelgen/levelgen --out content/levels/game1 [--report] [--seed N]
+//
+// Makes the 324 levels from the hand-drawn figure library (shapes.cpp): every figure is cleaned
+// into lines that keep the level rules (level_rules.h), given a reference trail, one-way lines
+// from level 20 and double lines from level 40, and a difficulty measured as the share of random
+// legal tracings from the reference start that get stuck; the panels of 18 levels never get
+// easier. The same seed always gives byte-identical files. --report prints the per-panel curve
+// and one line per level. docs/levels.md describes the file format.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tools/levelgen/generator.h"
+
+int main(int argc, char** argv) {
+  std::string out;
+  bool report = false;
+  levelgen::GeneratorOptions options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--out" && i + 1 < argc) {
+      out = argv[++i];
+    } else if (arg == "--report") {
+      report = true;
+    } else if (arg == "--seed" && i + 1 < argc) {
+      options.seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+    } else {
+      std::fprintf(stderr, "usage: levelgen --out <folder> [--report] [--seed N]\n");
+      return 2;
+    }
+  }
+  std::string why;
+  const auto set = levelgen::GenerateLevels(options, &why);
+  if (set.empty()) {
+    std::fprintf(stderr, "levelgen: %s\n", why.c_str());
+    return 1;
+  }
+  if (!why.empty()) {
+    std::fprintf(stderr, "levelgen: %s\n", why.c_str());
+    out.clear();
+  }
+  if (!out.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(out, ec);
+    for (const auto& g : set) {
+      const std::string path = out + "/Level_" + std::to_string(g.number) + ".json";
+      std::ofstream file(path, std::ios::binary | std::ios::trunc);
+      file << levelgen::LevelToJson(g.level);
+      if (!file) {
+        std::fprintf(stderr, "levelgen: cannot write %s\n", path.c_str());
+        return 1;
+      }
+    }
+  }
+  if (report) {
+    std::printf("%s\n", levelgen::CurveTable(set, options.panel).c_str());
+    for (const auto& g : set) {
+      std::printf("%3d %-10s %-18s lines %2d one-way %2d double %d stuck %.3f%s\n", g.number, g.family.c_str(),
+                  g.variant.c_str(), g.lines, g.oneWay, g.doubles, g.stuck, g.symmetric ? "" : " (faces one way)");
+    }
+  }
+  return why.empty() ? 0 : 1;
+}
