@@ -38,8 +38,8 @@ std::function<void()>& UIScrPanelBase::OpenRate() {
 }
 
 UIScrPanelBase::UIScrPanelBase(eng::GameObject& panelRoot, std::function<void(int)> startLevel, MainGameType mode,
-                               const char* templateName)
-    : model(LevelListConfig::For(mode)), start(std::move(startLevel)), self(std::make_shared<UIScrPanelBase*>(this)) {
+                               const char* templateName, GamePrefs* prefs, const TBL_Level* levels)
+    : model(LevelListConfig::For(mode), prefs, levels), start(std::move(startLevel)), self(std::make_shared<UIScrPanelBase*>(this)) {
   Build(panelRoot, templateName);
 }
 
@@ -126,8 +126,12 @@ void UIScrPanelBase::ScrollRectValueChanged(eng::Vec2 v) { ScrollRectValueChange
 
 void UIScrPanelBase::ScrollRectValueChanged_(eng::Vec2, bool isInit) { Place(isInit); }
 
+bool UIScrPanelBase::Alive() const {
+  return built && view.get() && scrollRect.get() && layout.get() && levelPanelItems[0] && levelPanelItems[1];
+}
+
 void UIScrPanelBase::Place(bool force) {
-  if (!built || !levelPanelItems[0] || !levelPanelItems[1]) return;
+  if (!Alive()) return;
   const std::optional<PanelPlacement> p = placer.Place(layout->AnchoredPosition().y, panelHeight, totalHeight, force);
   if (!p) return;
   LevelPanelBase& at = *levelPanelItems[p->copy];
@@ -155,7 +159,7 @@ float UIScrPanelBase::ViewHeight() const {
 }
 
 void UIScrPanelBase::ToLevel(int level, bool isAnim) {
-  if (!built) return;
+  if (!Alive()) return;
   Down();
   const int perPanel = model.Config().levelsPerPanel;
   level = std::clamp(level, 1, std::max(1, model.Config().lastLevel));
@@ -210,7 +214,7 @@ eng::Tween UIScrPanelBase::Later(float seconds, std::function<void()> fn) {
 }
 
 void UIScrPanelBase::Show(bool isOneShow) {
-  if (!built) return;
+  if (!Alive()) return;
   Place(true);
   const ShowPlan plan = model.Show(isOneShow, {GameMgr::mainGameType, GameMgr::isWin, GameMgr::toLevel});
   if (plan.clearIsWin) GameMgr::isWin = false;
@@ -266,13 +270,17 @@ void UIScrPanelBase::Press(int level) {
   }
 }
 
-UIScrPanel1::UIScrPanel1(eng::GameObject& panelRoot, std::function<void(int)> start)
-    : UIScrPanelBase(panelRoot, std::move(start), MainGameType::Game1, "LevelList1") {}
-UIScrPanel2::UIScrPanel2(eng::GameObject& panelRoot, std::function<void(int)> start)
-    : UIScrPanelBase(panelRoot, std::move(start), MainGameType::Game2, "LevelList2") {}
-UIScrPanel3::UIScrPanel3(eng::GameObject& panelRoot, std::function<void(int)> start)
-    : UIScrPanelBase(panelRoot, std::move(start), MainGameType::Game3, "LevelList2") {}
-UIScrPanel4::UIScrPanel4(eng::GameObject& panelRoot, std::function<void(int)> start)
-    : UIScrPanelBase(panelRoot, std::move(start), MainGameType::Game_Conquest, "LevelList2") {}
+UIScrPanel1::UIScrPanel1(eng::GameObject& panelRoot, std::function<void(int)> start, GamePrefs* prefs,
+                         const TBL_Level* levels)
+    : UIScrPanelBase(panelRoot, std::move(start), MainGameType::Game1, "LevelList1", prefs, levels) {}
+UIScrPanel2::UIScrPanel2(eng::GameObject& panelRoot, std::function<void(int)> start, GamePrefs* prefs,
+                         const TBL_Level* levels)
+    : UIScrPanelBase(panelRoot, std::move(start), MainGameType::Game2, "LevelList2", prefs, levels) {}
+UIScrPanel3::UIScrPanel3(eng::GameObject& panelRoot, std::function<void(int)> start, GamePrefs* prefs,
+                         const TBL_Level* levels)
+    : UIScrPanelBase(panelRoot, std::move(start), MainGameType::Game3, "LevelList2", prefs, levels) {}
+UIScrPanel4::UIScrPanel4(eng::GameObject& panelRoot, std::function<void(int)> start, GamePrefs* prefs,
+                         const TBL_Level* levels)
+    : UIScrPanelBase(panelRoot, std::move(start), MainGameType::Game_Conquest, "LevelList2", prefs, levels) {}
 
 }  // namespace Game

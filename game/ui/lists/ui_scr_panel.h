@@ -73,14 +73,17 @@ class UIScrPanelBase {
   static std::function<void()>& OpenRate();
 
  protected:
+  /// `prefs`/`levels`: nullptr (usual) is the singleton.
   UIScrPanelBase(eng::GameObject& panelRoot, std::function<void(int)> start, MainGameType mode,
-                 const char* templateName);
+                 const char* templateName, GamePrefs* prefs, const TBL_Level* levels);
 
   /// A level button was pressed.
   void Press(int level);
 
  private:
   void Build(eng::GameObject& panelRoot, const char* templateName);
+  // Built, and its objects still there.
+  bool Alive() const;
   std::unique_ptr<LevelPanelBase> MakePanel(eng::GameObject& copy);
   void Place(bool force);
   void Celebrate(const ShowPlan& plan);
@@ -106,28 +109,34 @@ class UIScrPanelBase {
   bool built = false;
 };
 
+// `prefs` and `levels` (the advert-locked levels): nullptr (usual) is the singleton.
+
 /// The Game 1 list: 18 levels per panel, panels locked by stars, advert-locked levels.
 class UIScrPanel1 final : public UIScrPanelBase {
  public:
-  UIScrPanel1(eng::GameObject& panelRoot, std::function<void(int level)> start);
+  UIScrPanel1(eng::GameObject& panelRoot, std::function<void(int level)> start, GamePrefs* prefs = nullptr,
+              const TBL_Level* levels = nullptr);
 };
 
 /// The Game 2 list.
 class UIScrPanel2 final : public UIScrPanelBase {
  public:
-  UIScrPanel2(eng::GameObject& panelRoot, std::function<void(int level)> start);
+  UIScrPanel2(eng::GameObject& panelRoot, std::function<void(int level)> start, GamePrefs* prefs = nullptr,
+              const TBL_Level* levels = nullptr);
 };
 
 /// The Game 4 (dot-line) list; its mode is MainGameType::Game3.
 class UIScrPanel3 final : public UIScrPanelBase {
  public:
-  UIScrPanel3(eng::GameObject& panelRoot, std::function<void(int level)> start);
+  UIScrPanel3(eng::GameObject& panelRoot, std::function<void(int level)> start, GamePrefs* prefs = nullptr,
+              const TBL_Level* levels = nullptr);
 };
 
 /// The conquest list.
 class UIScrPanel4 final : public UIScrPanelBase {
  public:
-  UIScrPanel4(eng::GameObject& panelRoot, std::function<void(int level)> start);
+  UIScrPanel4(eng::GameObject& panelRoot, std::function<void(int level)> start, GamePrefs* prefs = nullptr,
+              const TBL_Level* levels = nullptr);
 };
 
 }  // namespace Game
