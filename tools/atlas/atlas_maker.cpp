@@ -381,14 +381,19 @@ std::optional<std::pair<int, int>> Pack(std::vector<Picture>& pics, const Option
     return cells[a].h != cells[b].h ? cells[a].h > cells[b].h : cells[a].w > cells[b].w;
   });
 
-  // Try a range of strip widths and keep the one with the smallest (then squarest) texture.
+  // Try a range of strip widths. Among the textures within 5 % of the smallest area keep the one
+  // with the shortest longest side: a hundred equal thumbnails would otherwise pack into a tall
+  // strip that phones with a 4096-pixel texture limit cannot load.
   std::vector<int> strips;
   int lo = maxW, hi = std::min(sumW, kMaxTextureSide + o.padding);
   int step = std::max(1, (hi - lo) / 256);
   for (int strip = lo; strip < hi; strip += step) strips.push_back(strip);
   strips.push_back(hi);
-  long long bestArea = -1;
-  int bestW = 0, bestH = 0, bestStrip = 0;
+  struct Trial {
+    int strip, w, h;
+    long long area;
+  };
+  std::vector<Trial> trials;
   for (int strip : strips) {
     std::vector<Cell> trial = cells;
     if (PackSkyline(trial, order, strip) < 0) continue;
@@ -402,12 +407,18 @@ std::optional<std::pair<int, int>> Pack(std::vector<Picture>& pics, const Option
       texH = NextPow2(texH);
     }
     if (texW > kMaxTextureSide || texH > kMaxTextureSide) continue;
-    long long a = static_cast<long long>(texW) * texH;
-    if (bestArea < 0 || a < bestArea || (a == bestArea && std::abs(texW - texH) < std::abs(bestW - bestH))) {
-      bestArea = a;
-      bestW = texW;
-      bestH = texH;
-      bestStrip = strip;
+    trials.push_back({strip, texW, texH, static_cast<long long>(texW) * texH});
+  }
+  long long bestArea = -1;
+  for (const Trial& t : trials) bestArea = bestArea < 0 ? t.area : std::min(bestArea, t.area);
+  int bestW = 0, bestH = 0, bestStrip = 0;
+  for (const Trial& t : trials) {
+    if (t.area * 100 > bestArea * 105) continue;
+    int side = std::max(t.w, t.h), bestSide = std::max(bestW, bestH);
+    if (bestW == 0 || side < bestSide || (side == bestSide && t.area < static_cast<long long>(bestW) * bestH)) {
+      bestW = t.w;
+      bestH = t.h;
+      bestStrip = t.strip;
     }
   }
   if (bestArea < 0) return std::nullopt;
