@@ -47,10 +47,16 @@ UIScrPanelBase::~UIScrPanelBase() {
   // Callbacks still queued (scroll changes, delayed scrolls, advert results) see the token gone.
   self.reset();
   // The tweens target the list's objects; with those gone (or the world), they are gone too.
-  if (!view.get()) return;
+  eng::GameObject* v = view.get();
+  if (!v) return;
   if (toLevelTweener.IsActive()) toLevelTweener.Kill();
   for (eng::Tween& t : pending)
     if (t.IsActive()) t.Kill();
+  // The list's objects go with it (the page it sat in stays).
+  levelPanelItems[0].reset();
+  levelPanelItems[1].reset();
+  v->SetActive(false);
+  v->GetWorld().Destroy(v);
 }
 
 void UIScrPanelBase::Build(eng::GameObject& panelRoot, const char* templateName) {

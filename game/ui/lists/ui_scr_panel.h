@@ -14,7 +14,7 @@
 //   list1.Down();            // a press began somewhere: stop the scroll-to-level motion
 //
 // A list is a plain object owned by the home screen; it must not outlive the engine's world.
-// Destroying the list (or its objects) first is safe: its listeners and tweens check for it.
+// Destroying the list destroys its objects; destroying its objects first leaves an inert list.
 #include <functional>
 #include <memory>
 #include <string>

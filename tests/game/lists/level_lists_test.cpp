@@ -488,10 +488,12 @@ TEST_F(LevelListsTest, AListOutlivedByItsObjectsOrOutlivingThemIsSafe) {
   LevelItem* item = Item1(list, 3);
   eng::GameObject* button = item->Root();
   list.ToLevel(100, true);
+  auto* bt = button->GetComponent<eng::Button>();
   lists.clear();  // the list goes first: its scroll listener, tweens and buttons let go
-  Frames(40);
-  button->GetComponent<eng::Button>()->OnClick().Invoke();
+  bt->OnClick().Invoke();
   EXPECT_TRUE(started.empty());
+  Frames(40);
+  EXPECT_EQ(page->ChildCount(), 0) << "its objects went with it";
 
   UIScrPanel1& second = Make<UIScrPanel1>();
   engine->GetWorld().Destroy(second.Root());  // the objects go first
