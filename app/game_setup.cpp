@@ -13,7 +13,6 @@
 #include "game/ui/side/side_screens.h"
 #include "game/ui/views/views.h"
 #include "game/shell/main_control.h"
-#include "game/ui/home/ui_main.h"
 #include "game/ui/economy/economy_hooks.h"
 #include "game/ui/result/screen_directory.h"
 
@@ -43,8 +42,6 @@ void StartGameServices(eng::Engine& engine) {
   Game::PlatformToGame::Instance();
   // The network error screen and the signed-out screen answer the game's reports.
   Game::InstallSideScreens();
-  // The home scene opens the home screen.
-  Game::InstallHomeScreen();
   // The win, pause and fail screens and the coin, gift and hint-pack dialogs, openable by name.
   Game::RegisterResultScreens();
   Game::RegisterEconomyScreens();
