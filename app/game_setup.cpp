@@ -15,6 +15,7 @@
 #include "game/shell/main_control.h"
 #include "game/ui/economy/economy_hooks.h"
 #include "game/ui/result/screen_directory.h"
+#include "game/ui/ingame/ui_game.h"
 
 namespace app {
 
@@ -45,6 +46,8 @@ void StartGameServices(eng::Engine& engine) {
   // The win, pause and fail screens and the coin, gift and hint-pack dialogs, openable by name.
   Game::RegisterResultScreens();
   Game::RegisterEconomyScreens();
+  // The in-game screen's pause and hint buttons reach the pause screen and the coin offer.
+  Game::InstallGameScreen();
 }
 
 }  // namespace app
