@@ -74,6 +74,10 @@ Game1InitResult Game1Board::InitGame(LevelData1Ptr level) {
     levelData_.reset();
     return Game1InitResult::NoLevel;
   }
+  // The solution has as many steps as its highest number: a number with no record is the second
+  // pass over a double line, which also ends at a point the hint must be able to show.
+  solutionSteps_ = static_cast<int>(levelData_->levelDatas.size());
+  for (const LevelDatas1& r : levelData_->levelDatas) solutionSteps_ = std::max(solutionSteps_, r.solutionPosition);
 
   if (level_ == 1 && listener_) listener_->PlayGuide(1);
 
@@ -361,7 +365,7 @@ void Game1Board::GameNext() {
 // --- hints
 
 bool Game1Board::PD_IsCanHint() const {
-  return levelData_ && hintNum_ - 2 < static_cast<int>(levelData_->levelDatas.size());
+  return levelData_ && hintNum_ - 2 < solutionSteps_;
 }
 
 const LevelDatas1* Game1Board::GetHint(bool& o) {

@@ -85,7 +85,8 @@ class Game1Board {
 
   // --- hints
 
-  /// True while a point of the reference solution is left to reveal (hintNum <= records + 1).
+  /// True while a point of the reference solution is left to reveal: hintNum <= steps + 1, the steps
+  /// being the highest solution number (the record count when the level has no double line).
   bool PD_IsCanHint() const;
   /// The record whose point is revealed next, or nullptr. `o` true: its end point is meant
   /// (a missing solution number retraces the previous record); false: its start point.
@@ -175,6 +176,7 @@ class Game1Board {
   bool winNextDone_ = false;
 
   int hintNum_ = 1;
+  int solutionSteps_ = 0;  ///< highest solution number (at least the record count)
   std::vector<int32_t> hintPoints_;
   bool isStarStarHint_ = false;
   int starHintIndex_ = 0;

@@ -414,6 +414,12 @@ TEST_F(BoardTest, MissingSolutionNumberRetracesThePreviousRecordAndMarkersFollow
   EXPECT_TRUE(board_->GetPointItem(66)->endMarker);
   EXPECT_FALSE(board_->GetPointItem(76)->endMarker);
   EXPECT_TRUE(board_->GetPointItem(64)->startMarker);
+  // The hints reach the end of the whole path: its last point is the end of record 5, one more
+  // than the record count allows on a level without double lines.
+  ASSERT_TRUE(board_->PD_IsCanHint());
+  ASSERT_TRUE(board_->Hint(isOne));
+  EXPECT_EQ(board_->hint_Points().back(), 67);
+  EXPECT_FALSE(board_->PD_IsCanHint());
 }
 
 TEST_F(BoardTest, HintRequestSpendsPropsThenCoinsElseOffersCoins) {
