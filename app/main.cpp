@@ -52,6 +52,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot start: the scene '%s' does not load\n", opt.scene.c_str());
     return 1;
   }
+  if (opt.exitAfterFirstFrame) {
+    // Start-up timing: one frame of the start scene reaches the screen, then the normal shutdown.
+    engine.Frame();
+    return 0;
+  }
   if (opt.automation) return app::RunAutomation(engine, std::cin, std::cout);
   if (opt.headless) {
     for (int i = 0; i < opt.frames && !engine.QuitRequested(); i++) engine.Frame();

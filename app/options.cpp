@@ -27,6 +27,7 @@ std::string Usage() {
          "  --frames N            frames before the screenshot (default 120)\n"
          "  --size WxH            picture size in pixels (default 1080x1920)\n"
          "  --safe-area TOP,BOTTOM  safe-area insets in pixels, like a phone's notch\n"
+         "  --exit-after-first-frame  end once the start scene's first frame is shown (start-up timing)\n"
          "  --help                this text\n"
          "Keys: Esc is back, F11 toggles full screen.\n";
 }
@@ -47,6 +48,8 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
       out.headless = true;
     } else if (a == "--automation") {
       out.automation = true;
+    } else if (a == "--exit-after-first-frame") {
+      out.exitAfterFirstFrame = true;
     } else if (a == "--help" || a == "-h") {
       out.help = true;
     } else if (a == "--data-dir") {

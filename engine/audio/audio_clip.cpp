@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_format.h"
@@ -45,6 +46,10 @@ std::shared_ptr<AudioClip> AudioClip::FromBytes(std::string name, std::span<cons
   std::shared_ptr<AudioClip> clip(new AudioClip(std::move(name), {bytes.begin(), bytes.end()},
                                                 info ? static_cast<float>(info->seconds) : 0));
   if (!device) return clip;
+  // A PCM WAV whose headers check out needs no trial decode: it is converted on its first play
+  // (Chunk), which keeps loading many sounds at start-up cheap. Compressed formats are decoded
+  // now, so a file the decoder rejects is refused here rather than when it should sound.
+  if (info && std::string_view(info->format) == "WAV" && info->seconds > 0) return clip;
   if (!clip->Decode()) {
     LogError("audio clip '" + clip->name_ + "': cannot decode: " + Mix_GetError() +
              (info ? "" : " (" + probeError + ")"));

@@ -8,14 +8,41 @@ namespace eng {
 void SpriteLibrary::AddAtlas(AtlasPtr atlas) {
   if (!atlas) return;
   std::string name = atlas->Name();
+  loaders_.erase(name);
   atlases_[name] = std::move(atlas);
 }
 
-void SpriteLibrary::RemoveAtlas(const std::string& name) { atlases_.erase(name); }
+void SpriteLibrary::AddAtlasLoader(const std::string& name, std::function<AtlasPtr()> load) {
+  if (!load) return;
+  atlases_.erase(name);
+  loaders_[name] = std::move(load);
+}
+
+void SpriteLibrary::RemoveAtlas(const std::string& name) {
+  atlases_.erase(name);
+  loaders_.erase(name);
+}
 
 AtlasPtr SpriteLibrary::FindAtlas(const std::string& name) const {
+  if (auto it = atlases_.find(name); it != atlases_.end()) return it->second;
+  auto loader = loaders_.find(name);
+  if (loader == loaders_.end()) return nullptr;
+  // Taken out first: a loader runs once even when it fails or looks atlases up itself.
+  std::function<AtlasPtr()> load = std::move(loader->second);
+  loaders_.erase(loader);
+  AtlasPtr atlas = load();
+  atlases_[name] = atlas;
+  return atlas;
+}
+
+bool SpriteLibrary::HasAtlas(const std::string& name) const {
   auto it = atlases_.find(name);
-  return it == atlases_.end() ? nullptr : it->second;
+  return (it != atlases_.end() && it->second) || loaders_.count(name) > 0;
+}
+
+bool SpriteLibrary::IsAtlasLoaded(const std::string& name) const {
+  auto it = atlases_.find(name);
+  return it != atlases_.end() && it->second;
 }
 
 void SpriteLibrary::AddSprite(const std::string& name, SpritePtr sprite) {
@@ -66,6 +93,7 @@ SpritePtr ResolveSprite(const World& world, const std::string& ref) {
 
 void SpriteLibrary::Clear() {
   atlases_.clear();
+  loaders_.clear();
   sprites_.clear();
   reported_.clear();
 }

@@ -8,7 +8,14 @@ namespace eng {
 
 std::shared_ptr<AudioClip> AudioLibrary::Find(const std::string& name) {
   auto it = clips_.find(name);
-  if (it != clips_.end()) return it->second;
+  if (it != clips_.end() && it->second) return it->second;
+  if (auto file = files_.find(name); file != files_.end()) {
+    const std::string path = std::move(file->second);
+    files_.erase(file);
+    if (auto clip = AudioClip::FromFile(path)) return clips_[name] = std::move(clip);
+    reported_[name] = true;  // FromFile said why
+    return nullptr;
+  }
   if (!reported_[name]) {
     reported_[name] = true;
     LogError("no sound named '" + name + "'");

@@ -12,13 +12,23 @@ namespace eng {
 /// Clips by name (a world service).
 class AudioLibrary {
 public:
-  void Add(const std::string& name, std::shared_ptr<AudioClip> clip) { clips_[name] = std::move(clip); }
-  /// The clip, or nullptr (one error per missing name).
+  void Add(const std::string& name, std::shared_ptr<AudioClip> clip) {
+    files_.erase(name);
+    clips_[name] = std::move(clip);
+  }
+  /// Registers (or replaces) the sound file at `path` under `name`; it is read on the first Find.
+  void AddFile(const std::string& name, std::string path) {
+    clips_.erase(name);
+    files_[name] = std::move(path);
+  }
+  /// The clip (reading its file now when it was added as one), or nullptr (one error per missing
+  /// name; an unreadable file logs its own error once and then counts as missing).
   std::shared_ptr<AudioClip> Find(const std::string& name);
   static void Add(World& world, const std::string& name, std::shared_ptr<AudioClip> clip);
 
 private:
   std::map<std::string, std::shared_ptr<AudioClip>> clips_;
+  std::map<std::string, std::string> files_;  // added as files and not read yet
   std::map<std::string, bool> reported_;
 };
 

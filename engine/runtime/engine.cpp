@@ -154,23 +154,28 @@ bool Engine::Init() {
 
 void Engine::LoadGeneratedContent() {
   // Atlases and sounds the build made; later the bundles of the game's content replace this.
+  // Only their names are registered here: each is read on its first use, so start-up does not
+  // pay for large atlases or sounds that the first screens never show or play.
   namespace fs = std::filesystem;
   std::error_code ec;
   if (config_.generatedDir.empty()) return;
   fs::path atlases = fs::path(config_.generatedDir) / "atlases";
   for (auto it = fs::directory_iterator(atlases, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
     if (it->path().extension() != ".json") continue;
-    auto text = ReadFile(it->path().string());
-    if (!text) continue;
-    auto atlas = gfx_->AtlasFromJson(it->path().stem().string(), *text, [&](const std::string& file) {
-      return ReadFile((atlases / file).string());
+    const std::string name = it->path().stem().string();
+    sprites_.AddAtlasLoader(name, [this, name, atlases, json = it->path()]() -> AtlasPtr {
+      auto text = ReadFile(json.string());
+      if (!text) {
+        LogError("atlas '" + name + "': cannot read " + json.string());
+        return nullptr;
+      }
+      return gfx_->AtlasFromJson(name, *text, [&](const std::string& file) { return ReadFile((atlases / file).string()); });
     });
-    if (atlas) sprites_.AddAtlas(atlas);
   }
   fs::path sounds = fs::path(config_.generatedDir) / "sounds";
   for (auto it = fs::directory_iterator(sounds, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
     if (it->path().extension() != ".wav") continue;
-    if (auto clip = AudioClip::FromFile(it->path().string())) audioLib_.Add(it->path().stem().string(), clip);
+    audioLib_.AddFile(it->path().stem().string(), it->path().string());
   }
 }
 
