@@ -13,9 +13,11 @@
 #include "game/ui/side/side_screens.h"
 #include "game/ui/views/views.h"
 #include "game/shell/main_control.h"
+#include "game/ui/home/ui_main.h"
 #include "game/ui/economy/economy_hooks.h"
 #include "game/ui/result/screen_directory.h"
 #include "game/ui/ingame/ui_game.h"
+#include "game/game1view/game_control.h"
 
 namespace app {
 
@@ -28,6 +30,7 @@ void RegisterGameComponents(eng::ComponentRegistry& registry) {
   Game::RegisterPlatformComponents(registry);
   Game::RegisterShellComponents(registry);
   Game::RegisterViewComponents(registry);
+  Game::RegisterGame1Components(registry);
 }
 
 void StartGameServices(eng::Engine& engine) {
@@ -43,6 +46,8 @@ void StartGameServices(eng::Engine& engine) {
   Game::PlatformToGame::Instance();
   // The network error screen and the signed-out screen answer the game's reports.
   Game::InstallSideScreens();
+  // The home scene opens the home screen.
+  Game::InstallHomeScreen();
   // The win, pause and fail screens and the coin, gift and hint-pack dialogs, openable by name.
   Game::RegisterResultScreens();
   Game::RegisterEconomyScreens();
