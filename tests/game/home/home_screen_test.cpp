@@ -205,5 +205,29 @@ TEST_F(HomeScreenTest, EarnedPieceFliesHalfASecondAfterTheShowing) {
   EXPECT_EQ(fly.FlyingCount(), 0);
 }
 
+TEST_F(HomeScreenTest, APressAnywhereStopsTheListsScrollToTheLevel) {
+  for (int level = 1; level <= 120; level++) GamePrefs::Instance().LevelStar1(level, true, 3);
+  UIMain& ui = Show();
+  // The Game 1 list (the template's instance in its page) moves to level 121 on the first showing.
+  eng::GameObject* page = ui.Find("ScrollLR/Layou/Panel1");
+  eng::RectTransform* content = nullptr;
+  for (const eng::ObjectRef& c : page->Children())
+    if (eng::GameObject* o = c.get())
+      if (eng::GameObject* layout = o->Find("ScrollRect/Layout")) content = layout->GetComponent<eng::RectTransform>();
+  ASSERT_NE(content, nullptr);
+  Run(0.1f);
+  const float moving = content->AnchoredPosition().y;
+  Run(0.05f);
+  ASSERT_GT(content->AnchoredPosition().y, moving) << "the scroll to the player's level runs";
+  // A press on the coin counter, far from the list.
+  eng::GameObject* coins = ui.Find("Root/Top/Coin");
+  const eng::Rect r = coins->GetComponent<eng::RectTransform>()->ScreenRect();
+  engine->GetPointer().Inject({eng::PointerEvent::Type::Press, r.x + r.w / 2, r.y + r.h / 2});
+  engine->Frame();
+  const float stopped = content->AnchoredPosition().y;
+  Run(0.5f);
+  EXPECT_FLOAT_EQ(content->AnchoredPosition().y, stopped);
+}
+
 }  // namespace
 }  // namespace Game::test
