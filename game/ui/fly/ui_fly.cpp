@@ -59,7 +59,8 @@ float UIFly::Random01() { return std::uniform_real_distribution<float>(0.f, 1.f)
 eng::GameObject* UIFly::Clone(std::string_view path) {
   const std::string full = TemplatePath(path);
   eng::GameObject* original = Find(game(), full, true);
-  Common::AssetPtr<eng::ObjectDesc> desc = ZarResFrame::ResMgr::LoadAb<eng::ObjectDesc>(ZarResFrame::ABType::UI, kName);
+  Common::AssetPtr<eng::ObjectDesc> desc =
+      ZarResFrame::ResMgr::LoadAb<eng::ObjectDesc>(ZarResFrame::ABType::UI, kName);
   const eng::ObjectDesc* part = desc ? FindDesc(*desc, full) : nullptr;
   if (!original || !part) {
     eng::LogError("UIFly: no icon template " + full);
@@ -80,11 +81,12 @@ void UIFly::Land(eng::GameObject* copy) {
 }
 
 int UIFly::FlyingCount() const {
-  return static_cast<int>(std::count_if(flying_.begin(), flying_.end(), [](const eng::ObjectRef& r) { return r.get(); }));
+  return static_cast<int>(
+      std::count_if(flying_.begin(), flying_.end(), [](const eng::ObjectRef& r) { return r.get(); }));
 }
 
-void UIFly::Open(std::string_view flyObjPath, eng::Vec3 startPos, eng::Vec3 endPos, std::function<void()> action,
-                 int count) {
+void UIFly::Open(std::string_view flyObjPath, eng::Vec3 startPos, eng::Vec3 endPos,
+                 std::function<void()> action, int count) {
   UIBase::Open();
   if (!game()) return;
   const float unit = kUnit * ZarResFrame::UIMgr::GetUiScaleFactor();
@@ -106,8 +108,9 @@ void UIFly::Open(std::string_view flyObjPath, eng::Vec3 startPos, eng::Vec3 endP
   Wait(kActionDelay, std::move(action));
 }
 
-void UIFly::Open(std::string_view flyObjPath, std::string_view iconPath, eng::SpritePtr sprite, eng::Vec3 startPos,
-                 eng::Vec3 endPos, std::function<void()> action, int count, float duration) {
+void UIFly::Open(std::string_view flyObjPath, std::string_view iconPath, eng::SpritePtr sprite,
+                 eng::Vec3 startPos, eng::Vec3 endPos, std::function<void()> action, int count,
+                 float duration) {
   (void)count;
   UIBase::Open();
   if (!game()) return;
@@ -127,7 +130,9 @@ void UIFly::Open(std::string_view flyObjPath, std::string_view iconPath, eng::Sp
     eng::TweenMove(copy, endPos, duration).SetEase(eng::Ease::InQuad).OnComplete([this, ref] {
       eng::GameObject* c = ref.get();
       if (!c) return;
-      eng::TweenScale(c, 0.f, kShrinkTime).SetEase(eng::Ease::InQuad).OnComplete([this, ref] { Land(ref.get()); });
+      eng::TweenScale(c, 0.f, kShrinkTime).SetEase(eng::Ease::InQuad).OnComplete([this, ref] {
+        Land(ref.get());
+      });
     });
   }
   Wait(kActionDelay, std::move(action));

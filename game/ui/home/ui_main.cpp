@@ -186,15 +186,16 @@ eng::Vec3 UIMain::ScreenCentre() const {
 
 void UIMain::FlyCoin(int count) {
   if (!IsShow()) return;
-  UIMgr::GetUI<UIFly>().Open("CoinIcon", ScreenCentre(), CentreOf(coin),
-                             [] { GameModel::Instance().DataUpdate(GameModel::ENotice::RefreshCoins); }, count);
+  UIMgr::GetUI<UIFly>().Open(
+      "CoinIcon", ScreenCentre(), CentreOf(coin),
+      [] { GameModel::Instance().DataUpdate(GameModel::ENotice::RefreshCoins); }, count);
 }
 
 void UIMain::FlyPuzzle(eng::SpritePtr sprite) {
   eng::Vec3 from = ScreenCentre();
   from.y -= kPuzzleDrop * UIFly::kUnit * UIMgr::GetUiScaleFactor();
-  UIMgr::GetUI<UIFly>().Open("Puzzle", "Root/Puzzle/Icon", std::move(sprite), from, CentreOf(polygon), nullptr, 1,
-                             kPuzzleFlyTime);
+  UIMgr::GetUI<UIFly>().Open("Puzzle", "Root/Puzzle/Icon", std::move(sprite), from, CentreOf(polygon),
+                             nullptr, 1, kPuzzleFlyTime);
 }
 
 void UIMain::WriteCoins(int value) {
@@ -257,7 +258,8 @@ bool UIMain::LoadScene(SceneType scene) {
     ComingSoon();
     return false;
   }
-  return Transition::LoadScene(scene, [this] { Close(); }, 0.5f, true);
+  return Transition::LoadScene(
+      scene, [this] { Close(); }, 0.5f, true);
 }
 
 bool UIMain::OpenScreen(std::string_view name) {
@@ -325,7 +327,8 @@ void InstallHomeScreen() {
     if (UIMgr::Instance()) UIMgr::OpenUI<UIMain>();
   });
   UIMoreGame::CloseHome() = [] { UIMgr::CloseUI<UIMain>(); };
-  if (!UIMoreGame::OpenPolygon()) UIMoreGame::OpenPolygon() = [] { UIMain::OpenScreen("UIPolygon_PolygonPuzzle"); };
+  if (!UIMoreGame::OpenPolygon())
+    UIMoreGame::OpenPolygon() = [] { UIMain::OpenScreen("UIPolygon_PolygonPuzzle"); };
 }
 
 }  // namespace Game

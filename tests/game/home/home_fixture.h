@@ -1,6 +1,7 @@
 #pragma once
-// A headless 540 x 960 engine (the 1080 x 1920 layout at half scale: a quarter of the pixels to draw) with the shipped screen templates, a scripted host and a scene
-// folder of the test's own: only the scenes a case writes there exist.
+// A headless 540 x 960 engine (the 1080 x 1920 layout at half scale: a quarter of the pixels to draw) with
+// the shipped screen templates, a scripted host and a scene folder of the test's own: only the scenes a case
+// writes there exist.
 #include <gtest/gtest.h>
 
 #include <fstream>

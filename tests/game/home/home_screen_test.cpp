@@ -1,8 +1,6 @@
 // The home screen through its shipped template and a finger on its controls: the win payout and
 // its flying coins, the coin count's animation, the bottom bar's pages, the gift button, and
 // modes or screens this build does not have.
-#include "game/ui/home/ui_main.h"
-
 #include "common/transition/base_transition.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/label.h"
@@ -12,6 +10,7 @@
 #include "game/scene/transition.h"
 #include "game/shell/game_mgr.h"
 #include "game/ui/fly/ui_fly.h"
+#include "game/ui/home/ui_main.h"
 #include "game/ui/result/screen_directory.h"
 #include "game/ui/views/level_scroll_view.h"
 #include "tests/game/home/home_fixture.h"
@@ -213,7 +212,8 @@ TEST_F(HomeScreenTest, APressAnywhereStopsTheListsScrollToTheLevel) {
   eng::RectTransform* content = nullptr;
   for (const eng::ObjectRef& c : page->Children())
     if (eng::GameObject* o = c.get())
-      if (eng::GameObject* layout = o->Find("ScrollRect/Layout")) content = layout->GetComponent<eng::RectTransform>();
+      if (eng::GameObject* layout = o->Find("ScrollRect/Layout"))
+        content = layout->GetComponent<eng::RectTransform>();
   ASSERT_NE(content, nullptr);
   Run(0.1f);
   const float moving = content->AnchoredPosition().y;

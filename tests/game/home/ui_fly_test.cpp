@@ -25,7 +25,8 @@ TEST_F(UIFlyTest, BurstRunsItsActionOnceAtTheSameTimeForAnyCount) {
     SCOPED_TRACE(count);
     auto& fly = UIMgr::GetUI<UIFly>();
     int calls = 0;
-    fly.Open("CoinIcon", {540, 960, 0}, {100, 1800, 0}, [&] { calls++; }, count);
+    fly.Open(
+        "CoinIcon", {540, 960, 0}, {100, 1800, 0}, [&] { calls++; }, count);
     EXPECT_EQ(fly.FlyingCount(), count);
     EXPECT_EQ(Copies(fly), count);
     Run(0.75f);
@@ -72,7 +73,8 @@ TEST_F(UIFlyTest, SingleShowsTheSpriteMovesThenShrinksAway) {
   eng::SpritePtr sprite = engine->Sprites().Find("UI/home_gift");
   ASSERT_TRUE(sprite);
   int calls = 0;
-  fly.Open("Puzzle", "Root/Puzzle/Icon", sprite, {540, 810, 0}, {90, 1500, 0}, [&] { calls++; }, 1, 2.f);
+  fly.Open(
+      "Puzzle", "Root/Puzzle/Icon", sprite, {540, 810, 0}, {90, 1500, 0}, [&] { calls++; }, 1, 2.f);
   ASSERT_EQ(fly.FlyingCount(), 1);
   eng::GameObject* copy = nullptr;
   for (const eng::ObjectRef& c : fly.Find("Root")->Children())
@@ -95,7 +97,8 @@ TEST_F(UIFlyTest, SingleShowsTheSpriteMovesThenShrinksAway) {
 TEST_F(UIFlyTest, UnknownTemplateFliesNothingButStillRunsTheAction) {
   auto& fly = UIMgr::GetUI<UIFly>();
   int calls = 0;
-  fly.Open("NoSuchIcon", {0, 0, 0}, {1, 1, 0}, [&] { calls++; }, 3);
+  fly.Open(
+      "NoSuchIcon", {0, 0, 0}, {1, 1, 0}, [&] { calls++; }, 3);
   EXPECT_EQ(fly.FlyingCount(), 0);
   Run(0.9f);
   EXPECT_EQ(calls, 1);
