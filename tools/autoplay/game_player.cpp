@@ -1,0 +1,243 @@
+#include "tools/autoplay/game_player.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "tools/autoplay/console_client.h"
+#include "tools/autoplay/finger_route.h"
+#include "tools/autoplay/level_figure.h"
+#include "tools/autoplay/trail_solver.h"
+
+namespace autoplay {
+namespace {
+
+// The Game 1 list shows 18 levels per panel in two recycled panel copies.
+constexpr int kLevelsPerPanel = 18;
+constexpr int kMaxLevel = 324;
+
+std::string Num(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", v);
+  return text;
+}
+
+class Session {
+ public:
+  Session(const PlayerOptions& options, int level, PlayMode mode, LevelReport& report)
+      : opt_(options), level_(level), report_(report) {
+    report_.level = level;
+    report_.mode = mode;
+  }
+
+  bool Fail(std::string text) {
+    if (report_.error.empty()) report_.error = std::move(text);
+    return false;
+  }
+
+  bool Start() {
+    std::error_code ec;
+    char tmpl[] = "/tmp/autoplay-XXXXXX";
+    if (!mkdtemp(tmpl)) return Fail("no temporary folder");
+    dataDir_ = tmpl;
+    app_ = std::make_unique<ConsoleClient>(opt_.program, std::vector<std::string>{"--data-dir", dataDir_});
+    if (!app_->Running()) return Fail("cannot start " + opt_.program);
+    return true;
+  }
+
+  ~Session() {
+    app_.reset();
+    std::error_code ec;
+    if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_, ec);
+  }
+
+  nlohmann::json Send(const std::string& command) {
+    nlohmann::json j = app_->Send(command);
+    if (j.contains("frame")) report_.frames = j["frame"].get<int>();
+    return j;
+  }
+  bool Ok(const std::string& command) {
+    nlohmann::json j = Send(command);
+    if (j.value("ok", false)) return true;
+    return Fail(command + ": " + j.dump());
+  }
+
+  bool Active(const std::string& path) {
+    nlohmann::json j = Send("get " + path);
+    return j.value("ok", false) && j.value("activeInHierarchy", false);
+  }
+
+  // Steps until `done` holds, at most `seconds` of game time.
+  template <typename F>
+  bool StepUntil(double seconds, F done) {
+    for (int i = 0; i < static_cast<int>(seconds * 60) / 5 + 1; ++i) {
+      if (done()) return true;
+      Send("step 5");
+    }
+    return done();
+  }
+
+  // The home screen's list first shows the level after the last one with stars: store three
+  // stars on every level before this one (that also opens its panel) and unlock its advert badge,
+  // then open the home scene and press the level's button.
+  bool EnterLevel() {
+    for (int k = 1; k < level_; ++k)
+      if (!Ok("prefs set LevelStar1" + std::to_string(k) + " int 3")) return false;
+    if (!Ok("prefs set PD_IsUnlockAd" + std::to_string(level_) + " int 1")) return false;
+    if (!Ok("prefs set Props0 int 9999")) return false;
+    if (!Ok("load Main")) return false;
+    const int panel = (level_ - 1) / kLevelsPerPanel;
+    const std::string button = "LevelPanelItem (" + std::to_string(panel % 2) + ")/LevelItem (" +
+                               std::to_string((level_ - 1) % kLevelsPerPanel) + ")";
+    const std::string want = std::to_string(level_);
+    auto showsLevel = [&] {
+      nlohmann::json icon = Send("get " + button + "/Icon");
+      const std::string sprite = icon.value("sprite", "");
+      const bool named = sprite == want || (sprite.size() > want.size() && sprite.ends_with("/" + want));
+      return icon.value("activeInHierarchy", false) && named;
+    };
+    if (!StepUntil(5, showsLevel)) return Fail("the home screen's list never showed level " + want + " at " + button);
+    Send("wait 1");  // let the scroll to the level settle before pressing
+    if (!Ok("click " + button)) return false;
+    if (!StepUntil(5, [&] { return Send("scene")["scene"] == "Game1"; })) return Fail("the Game 1 scene did not open");
+    return true;
+  }
+
+  // Waits for the board and checks that it stands where the figure says.
+  bool FindBoard(const Figure& f) {
+    const std::string first = std::to_string(f.points.front());
+    if (!StepUntil(5, [&] { return Active(first); })) return Fail("point " + first + " never appeared");
+    Send("wait 1");  // the fade-in ends; the board takes no input under the fade
+    for (int num : f.points) {
+      nlohmann::json j = Send("get " + std::to_string(num));
+      if (!j.value("ok", false)) return Fail("no point object " + std::to_string(num));
+      const Vec w = GridWorld(num);
+      const auto& pos = j["position"];
+      if (std::abs(pos[0].get<double>() - w.x) > 1e-3 || std::abs(pos[1].get<double>() - w.y) > 1e-3)
+        return Fail("point " + std::to_string(num) + " stands at " + pos.dump());
+      pointPath_[num] = j["path"].get<std::string>();
+    }
+    return true;
+  }
+
+  bool Finger(const char* verb, Vec w) {
+    nlohmann::json s = Send("screen " + Num(w.x) + " " + Num(w.y) + " -1");
+    if (!s.value("ok", false)) return Fail("screen: " + s.dump());
+    return Ok(std::string(verb) + " " + Num(s["x"].get<double>()) + " " + Num(s["y"].get<double>()));
+  }
+
+  bool Trace(const Figure& f, const std::vector<int>& trail) {
+    const RoutePlan plan = PlanRoute(f, trail, opt_.spacing);
+    if (!plan.ok) return Fail("no finger route: " + plan.error);
+    report_.trail = trail;
+    report_.presses = plan.presses;
+    for (const FingerAction& a : plan.actions) {
+      const char* verb = a.kind == FingerAction::Kind::Press ? "press" : a.kind == FingerAction::Kind::Move ? "move" : "release";
+      if (!Finger(verb, a.world)) return false;
+    }
+    return true;
+  }
+
+  bool CheckWin() {
+    const std::string key = "LevelStar1" + std::to_string(level_);
+    auto stars = [&] {
+      nlohmann::json j = Send("prefs get " + key);
+      return j.value("type", "") == "int" ? j["value"].get<int>() : 0;
+    };
+    const bool winScreen = StepUntil(4, [&] { return Active("UIWin"); });
+    report_.stars = stars();
+    report_.won = winScreen && report_.stars >= 1;
+    if (!report_.won)
+      return Fail(std::string("no win: ") + (winScreen ? "win screen open" : "no win screen") + ", " + key + " = " +
+                  std::to_string(report_.stars));
+    return true;
+  }
+
+  // Which points show the marker `name` ("StartPoint" / "EndPoint").
+  std::vector<int> Marked(const Figure& f, const char* name) {
+    std::vector<int> out;
+    for (int num : f.points)
+      if (Active(pointPath_[num] + "/" + name)) out.push_back(num);
+    return out;
+  }
+
+  int Props() {
+    nlohmann::json j = Send("prefs get Props0");
+    return j.value("type", "") == "int" ? j["value"].get<int>() : -1;
+  }
+
+  // Presses the hint button until nothing more is revealed; each press spends one prop per point
+  // revealed, and the end marker moves onto the newest point (the first press also marks the
+  // start).
+  bool ReadHints(const Figure& f, std::vector<int>& revealed) {
+    int passes = 0;
+    for (const FigureLine& l : f.lines) passes += l.passes;
+    for (int press = 0; press < passes + 3; ++press) {
+      const int before = Props();
+      if (!Ok("click HintBt")) return false;
+      Send("wait 0.5");  // the markers' grow and shrink tweens end
+      const int spent = before - Props();
+      if (spent == 0) return true;
+      const std::vector<int> ends = Marked(f, "EndPoint");
+      if (ends.size() != 1) return Fail("after hint " + std::to_string(press + 1) + ", " + std::to_string(ends.size()) + " end markers");
+      if (revealed.empty()) {
+        const std::vector<int> starts = Marked(f, "StartPoint");
+        if (starts.size() != 1 || spent != 2) return Fail("the first hint did not mark a start and a first step");
+        revealed.push_back(starts[0]);
+      } else if (spent != 1) {
+        return Fail("a later hint spent " + std::to_string(spent) + " props");
+      }
+      revealed.push_back(ends[0]);
+    }
+    return Fail("the hint never stopped revealing");
+  }
+
+  void Run(PlayMode mode) {
+    std::string error;
+    const auto figure = ReadFigureFile(opt_.levelDir + "/Level_" + std::to_string(level_) + ".json", &error);
+    if (!figure) return (void)Fail(error);
+    if (!Start() || !EnterLevel() || !FindBoard(*figure)) return;
+    std::vector<int> trail;
+    if (mode == PlayMode::Solve) {
+      const TrailResult r = SolveTrail(*figure);
+      if (!r.found) return (void)Fail(r.gaveUp ? "the solver gave up" : "the solver found no trail");
+      trail = r.points;
+    } else {
+      if (!ReadHints(*figure, trail)) return;
+      report_.trail = trail;
+      std::string why;
+      report_.hintsComplete = CheckTrail(*figure, trail, &why);
+      if (!report_.hintsComplete) return (void)Fail("the hints do not trace the figure: " + why);
+    }
+    if (!Trace(*figure, trail)) return;
+    CheckWin();
+  }
+
+ private:
+  const PlayerOptions& opt_;
+  int level_;
+  LevelReport& report_;
+  std::string dataDir_;
+  std::unique_ptr<ConsoleClient> app_;
+  std::map<int, std::string> pointPath_;
+};
+
+}  // namespace
+
+LevelReport PlayLevel(const PlayerOptions& options, int level, PlayMode mode) {
+  LevelReport report;
+  if (level < 1 || level > kMaxLevel) {
+    report.level = level;
+    report.error = "no level " + std::to_string(level);
+    return report;
+  }
+  Session(options, level, mode, report).Run(mode);
+  return report;
+}
+
+}  // namespace autoplay
