@@ -1,4 +1,6 @@
 // The engine registers the build's atlases and sounds by name and reads each on its first use.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -25,11 +27,15 @@ struct LazyContent : ::testing::Test {
 
   void SetUp() override {
     fs::remove_all(dir);
-    // A real atlas of the build, one whose picture is missing, one whose description is broken.
-    const fs::path built = fs::path(PUZZLES_BINARY_DIR) / "content" / "atlases";
+    // A good atlas, one whose picture is missing, one whose description is broken.
     fs::create_directories(dir / "atlases");
-    fs::copy_file(built / "UI.json", dir / "atlases" / "UI.json");
-    fs::copy_file(built / "UI.png", dir / "atlases" / "UI.png");
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_TRUE(picture);
+    SDL_FillRect(picture, nullptr, 0xFFFFFFFFu);
+    ASSERT_EQ(IMG_SavePNG(picture, (dir / "atlases" / "UI.png").c_str()), 0);
+    SDL_FreeSurface(picture);
+    Write(dir / "atlases" / "UI.json", R"({"texture": "UI.png", "pixelsPerUnit": 100,
+      "sprites": {"age_badge": {"rect": [0, 0, 8, 8], "pivot": [0.5, 0.5], "border": [0, 0, 0, 0]}}})");
     Write(dir / "atlases" / "NoPicture.json", R"({"texture": "NoPicture.png", "sprites": {}})");
     Write(dir / "atlases" / "Broken.json", "{ not json");
     const std::vector<int16_t> tone(4410, 1000);
