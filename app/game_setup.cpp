@@ -17,6 +17,7 @@
 #include "game/ui/economy/economy_hooks.h"
 #include "game/ui/result/screen_directory.h"
 #include "game/ui/ingame/ui_game.h"
+#include "game/game1view/game_control.h"
 
 namespace app {
 
@@ -29,6 +30,7 @@ void RegisterGameComponents(eng::ComponentRegistry& registry) {
   Game::RegisterPlatformComponents(registry);
   Game::RegisterShellComponents(registry);
   Game::RegisterViewComponents(registry);
+  Game::RegisterGame1Components(registry);
 }
 
 void StartGameServices(eng::Engine& engine) {
