@@ -300,6 +300,7 @@ LevelPanelItem::LevelPanelItem(eng::GameObject& r, LevelListModel& m, std::funct
   fill = Child(r, "Top/Fill");
   fillImg = Child(r, "Top/Fill/FillImg");
   fillText = Child(r, "Top/Fill/Text");
+  range = Child(r, "Range");
 }
 
 bool LevelPanelItem::Init(int index) {
@@ -317,6 +318,10 @@ bool LevelPanelItem::Init(int index) {
     label->SetText(p.titleKey.empty() ? std::string()
                                       : Common::AppFace::Instance().GetLanguage(p.titleKey, {p.titleArg}));
   }
+  // An open panel names its levels where a locked one shows what it needs.
+  Show(range, !p.locked);
+  if (auto* label = Comp<eng::Label>(range))
+    label->SetText(std::to_string(p.firstLevel) + " \u2013 " + std::to_string(p.firstLevel + p.levelCount - 1));
   for (int j = 0; j < GetCount(); ++j) {
     const int level = p.firstLevel + j;
     levelItems[j]->Init(level, j < p.levelCount ? model->Level(level) : LevelState{});

@@ -167,6 +167,7 @@ class LevelPanelItem final : public LevelPanelBase {
  private:
   std::vector<std::unique_ptr<LevelItem>> levelItems;
   eng::ObjectRef top, panelTitleText, line, fill, fillImg, fillText;
+  eng::ObjectRef range;  ///< "Range": the panel's first and last level, shown while it is open
 };
 
 /// One panel of the Game 2, Game 4 and conquest lists: 22 buttons, no title, bar or lock.
