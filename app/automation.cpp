@@ -103,9 +103,13 @@ std::string Automation::Handle(const std::string& line) {
     return json{{"ok", true}}.dump();
   }
   if (cmd == "click" || cmd == "get") {
-    if (w.size() != 2) return Fail("usage: " + cmd + " PATH");
-    eng::GameObject* o = eng::FindBySuffix(engine_.GetWorld(), w[1]);
-    if (!o) return Fail("no object at '" + w[1] + "'");
+    // The path is the rest of the line: object names may hold spaces ("LevelItem (3)").
+    std::string path = RestAfterWords(line, 1);
+    path.erase(0, path.find_first_not_of(" \t"));
+    path.erase(path.find_last_not_of(" \t\r") + 1);
+    if (w.size() < 2) return Fail("usage: " + cmd + " PATH");
+    eng::GameObject* o = eng::FindBySuffix(engine_.GetWorld(), path);
+    if (!o) return Fail("no object at '" + path + "'");
     eng::ObjectState st = eng::Inspect(engine_, *o);
     if (cmd == "get") {
       json j{{"ok", true},

@@ -22,7 +22,7 @@ std::string Usage() {
          "  --data-dir DIR        where progress and settings are kept (default: the user's data folder)\n"
          "  --content DIR         the content folder (default: found next to the program)\n"
          "  --generated DIR       what the build made (atlases, sounds; default: found next to the program)\n"
-         "  --scene NAME          the scene to start in (default: Showcase)\n"
+         "  --scene NAME          the scene to start in (default: Load, the start-up screen)\n"
          "  --screenshot FILE     save a PNG after --frames frames (headless: then exit)\n"
          "  --frames N            frames before the screenshot (default 120)\n"
          "  --size WxH            picture size in pixels (default 1080x1920)\n"

@@ -15,7 +15,7 @@ struct Options {
   std::string dataDir;     ///< empty: the user's data folder
   std::string contentDir;  ///< empty: next to the program, else ./content
   std::string generatedDir;  ///< empty: <build>/content
-  std::string scene = "Showcase";
+  std::string scene = "Load";
   std::string screenshot;
   int frames = 120;  ///< frames to run before --screenshot
   int width = 1080, height = 1920;

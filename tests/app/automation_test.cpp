@@ -13,7 +13,7 @@ using nlohmann::json;
 
 TEST(AutomationConsole, AnswersEveryCommandWithOneJsonLine) {
   TempDir data;
-  AppProcess app({"--data-dir", data.path.string()});
+  AppProcess app({"--scene", "Showcase", "--data-dir", data.path.string()});
   json j = app.Send("step 30");
   ASSERT_TRUE(j["ok"]) << j;
   EXPECT_EQ(j["frame"], 30);
@@ -65,7 +65,7 @@ TEST(AutomationConsole, AnswersEveryCommandWithOneJsonLine) {
 
 TEST(AutomationConsole, BadCommandsAreAnsweredWithErrorsNeverACrash) {
   TempDir data;
-  AppProcess app({"--data-dir", data.path.string()});
+  AppProcess app({"--scene", "Showcase", "--data-dir", data.path.string()});
   const char* bad[] = {"",
                        "fly",
                        "step",          // fine: one frame (checked below)
@@ -110,20 +110,20 @@ TEST(AutomationConsole, BadCommandsAreAnsweredWithErrorsNeverACrash) {
 TEST(AutomationConsole, PreferencesOutliveTheProgram) {
   TempDir data;
   {
-    AppProcess app({"--data-dir", data.path.string()});
+    AppProcess app({"--scene", "Showcase", "--data-dir", data.path.string()});
     EXPECT_TRUE(app.Send("prefs set level int 7")["ok"]);
     EXPECT_TRUE(app.Send("step 1")["ok"]);  // the frame's end commits
     EXPECT_TRUE(app.Send("quit")["ok"]);
     EXPECT_EQ(app.Wait(), 0);
   }
-  AppProcess again({"--data-dir", data.path.string()});
+  AppProcess again({"--scene", "Showcase", "--data-dir", data.path.string()});
   EXPECT_EQ(again.Send("prefs get level")["value"], 7);
 }
 
 // Runs a fixed script of input and returns the final state hash. A half-size picture keeps
 // the software drawing quick; what happens does not depend on the size.
 std::string ScriptedRun(const std::string& dataDir, bool dragList) {
-  AppProcess app({"--data-dir", dataDir, "--size", "540x960"});
+  AppProcess app({"--scene", "Showcase", "--data-dir", dataDir, "--size", "540x960"});
   app.Send("step 45");
   app.Send("click PlayButton");
   if (dragList) {
@@ -146,7 +146,7 @@ TEST(Determinism, TheSameInputGivesTheSameStateAndOtherInputDoesNot) {
 TEST(HeadlessProgram, ScreenshotIsThePictureAndMalformedScenesStopTheStart) {
   TempDir dir;
   std::string png = (dir.path / "shot.png").string();
-  std::string cmd = ProgramPath() + " --headless --data-dir " + dir.path.string() + " --frames 30 --screenshot " + png +
+  std::string cmd = ProgramPath() + " --headless --scene Showcase --data-dir " + dir.path.string() + " --frames 30 --screenshot " + png +
                     " 2>/dev/null";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   SDL_Surface* s = IMG_Load(png.c_str());
