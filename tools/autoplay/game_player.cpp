@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -20,6 +21,15 @@ namespace {
 // The Game 1 list shows 18 levels per panel in two recycled panel copies.
 constexpr int kLevelsPerPanel = 18;
 constexpr int kMaxLevel = 324;
+// The Game 1 list's content (content/ui/LevelList1.prefab): 18 panels of 2240 units, buttons in
+// three columns 330 apart, rows 330 apart from 405 below a panel's top.
+constexpr const char* kListContent = "Panel1/LevelList1/ScrollRect/Layout";
+constexpr const char* kListView = "Panel1/LevelList1/ScrollRect";
+constexpr double kPanelHeight = 2240;
+constexpr double kContentHeight = kPanelHeight * kMaxLevel / kLevelsPerPanel;
+constexpr double kItemX[3] = {-330, 0, 330};
+constexpr double kItemTop = 405;
+constexpr double kItemStep = 330;
 
 std::string Num(double v) {
   char text[32];
@@ -40,12 +50,20 @@ class Session {
     return false;
   }
 
-  bool Start() {
-    std::error_code ec;
+  // A fresh data folder; `setup` runs in a first program that ends before the played one starts,
+  // because the game reads its star total once, when it starts.
+  bool Start(const std::vector<std::string>& setup) {
     char tmpl[] = "/tmp/autoplay-XXXXXX";
     if (!mkdtemp(tmpl)) return Fail("no temporary folder");
     dataDir_ = tmpl;
-    app_ = std::make_unique<ConsoleClient>(opt_.program, std::vector<std::string>{"--data-dir", dataDir_});
+    {
+      app_ = std::make_unique<ConsoleClient>(opt_.program, std::vector<std::string>{"--data-dir", dataDir_, "--size", opt_.size});
+      if (!app_->Running()) return Fail("cannot start " + opt_.program);
+      for (const std::string& command : setup)
+        if (!Ok(command)) return false;
+      app_.reset();
+    }
+    app_ = std::make_unique<ConsoleClient>(opt_.program, std::vector<std::string>{"--data-dir", dataDir_, "--size", opt_.size});
     if (!app_->Running()) return Fail("cannot start " + opt_.program);
     return true;
   }
@@ -82,28 +100,37 @@ class Session {
     return done();
   }
 
-  // The home screen's list first shows the level after the last one with stars: store three
-  // stars on every level before this one (that also opens its panel) and unlock its advert badge,
-  // then open the home scene and press the level's button.
+  // The home screen's list first shows the level after the last one with stars: three stars on
+  // every level before this one (which also opens its panel), its advert badge unlocked and
+  // plenty of hint props; the privacy notice already accepted.
+  std::vector<std::string> Setup() const {
+    std::vector<std::string> out = {"prefs set IsPrivatcy int 1"};
+    for (int k = 1; k < level_; ++k) out.push_back("prefs set LevelStar1" + std::to_string(k) + " int 3");
+    out.push_back("prefs set PD_IsUnlockAd" + std::to_string(level_) + " int 1");
+    out.push_back("prefs set Props0 int 9999");
+    return out;
+  }
+
+  // Opens the home scene and presses the level's button. The console cannot name the buttons
+  // (their names hold spaces), so the button is found from the list's content: panel copies of
+  // kPanelHeight one under the other, the buttons at the template's spots in three columns.
   bool EnterLevel() {
-    for (int k = 1; k < level_; ++k)
-      if (!Ok("prefs set LevelStar1" + std::to_string(k) + " int 3")) return false;
-    if (!Ok("prefs set PD_IsUnlockAd" + std::to_string(level_) + " int 1")) return false;
-    if (!Ok("prefs set Props0 int 9999")) return false;
     if (!Ok("load Main")) return false;
-    const int panel = (level_ - 1) / kLevelsPerPanel;
-    const std::string button = "LevelPanelItem (" + std::to_string(panel % 2) + ")/LevelItem (" +
-                               std::to_string((level_ - 1) % kLevelsPerPanel) + ")";
-    const std::string want = std::to_string(level_);
-    auto showsLevel = [&] {
-      nlohmann::json icon = Send("get " + button + "/Icon");
-      const std::string sprite = icon.value("sprite", "");
-      const bool named = sprite == want || (sprite.size() > want.size() && sprite.ends_with("/" + want));
-      return icon.value("activeInHierarchy", false) && named;
-    };
-    if (!StepUntil(5, showsLevel)) return Fail("the home screen's list never showed level " + want + " at " + button);
-    Send("wait 1");  // let the scroll to the level settle before pressing
-    if (!Ok("click " + button)) return false;
+    // The start-up chain (network time, user type) ends by loading the home scene once more, a few
+    // seconds in; the level is entered after that, once the list has scrolled to it.
+    Send("wait 5");
+    nlohmann::json layout = Send("get " + std::string(kListContent));
+    if (!layout.value("ok", false)) return Fail("no Game 1 list: " + layout.dump());
+    nlohmann::json view = Send("get " + std::string(kListView));
+    nlohmann::json size = Send("size");
+    const double scale = size.value("width", 1080) / 1080.0;  // the screens scale with the width
+    const int panel = (level_ - 1) / kLevelsPerPanel, item = (level_ - 1) % kLevelsPerPanel;
+    const double top = layout["screen"][1].get<double>() - kContentHeight / 2 * scale;
+    const double x = layout["screen"][0].get<double>() + kItemX[item % 3] * scale;
+    const double y = top + (kPanelHeight * panel + kItemTop + kItemStep * (item / 3)) * scale;
+    const double viewY = view.value("screen", nlohmann::json::array({0, 0}))[1].get<double>();
+    if (std::abs(y - viewY) > 700 * scale) return Fail("level " + std::to_string(level_) + "'s button is out of view at y " + Num(y));
+    if (!Ok("press " + Num(x) + " " + Num(y)) || !Ok("release " + Num(x) + " " + Num(y))) return false;
     if (!StepUntil(5, [&] { return Send("scene")["scene"] == "Game1"; })) return Fail("the Game 1 scene did not open");
     return true;
   }
@@ -113,6 +140,14 @@ class Session {
     const std::string first = std::to_string(f.points.front());
     if (!StepUntil(5, [&] { return Active(first); })) return Fail("point " + first + " never appeared");
     Send("wait 1");  // the fade-in ends; the board takes no input under the fade
+    // The in-game screen names the level: the button pressed was the right one.
+    const std::string text = Send("get GameTop/LevelText").value("text", "");
+    const std::string want = std::to_string(level_);
+    bool named = false;
+    for (size_t at = text.find(want); at != std::string::npos && !named; at = text.find(want, at + 1))
+      named = (at == 0 || !std::isdigit(static_cast<unsigned char>(text[at - 1]))) &&
+              (at + want.size() == text.size() || !std::isdigit(static_cast<unsigned char>(text[at + want.size()])));
+    if (!named) return Fail("the in-game screen shows \"" + text + "\", not level " + want);
     for (int num : f.points) {
       nlohmann::json j = Send("get " + std::to_string(num));
       if (!j.value("ok", false)) return Fail("no point object " + std::to_string(num));
@@ -201,7 +236,7 @@ class Session {
     std::string error;
     const auto figure = ReadFigureFile(opt_.levelDir + "/Level_" + std::to_string(level_) + ".json", &error);
     if (!figure) return (void)Fail(error);
-    if (!Start() || !EnterLevel() || !FindBoard(*figure)) return;
+    if (!Start(Setup()) || !EnterLevel() || !FindBoard(*figure)) return;
     std::vector<int> trail;
     if (mode == PlayMode::Solve) {
       const TrailResult r = SolveTrail(*figure);

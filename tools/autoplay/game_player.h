@@ -28,6 +28,9 @@ struct PlayerOptions {
   std::string levelDir;
   /// Greatest world distance between two finger positions of a drag.
   double spacing = 0.3;
+  /// The program's picture size: a small one draws each frame several times faster, and the
+  /// pointer takes fractional pixels, so nothing is lost.
+  std::string size = "270x480";
 };
 
 struct LevelReport {
