@@ -6,6 +6,8 @@
 #include <iostream>
 #include <string>
 
+#include <unistd.h>
+
 #include "app/automation.h"
 #include "app/game_setup.h"
 #include "app/options.h"
@@ -17,6 +19,20 @@
 #include "framework/res/path_helper.h"
 #include "framework/res/res_mgr.h"
 #include "engine/runtime/engine.h"
+
+namespace {
+
+// Start-up timing (bench/startup): one byte to the descriptor PUZZLES_FIRST_FRAME_FD names, the
+// moment the first frame has been presented, so shutdown is not counted in the start-up.
+void ReportFirstFrame() {
+  const char* fd = std::getenv("PUZZLES_FIRST_FRAME_FD");
+  if (!fd || !*fd) return;
+  const int n = std::atoi(fd);
+  const char byte = 1;
+  if (n > 2 && write(n, &byte, 1) == 1) close(n);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   app::Options opt;
@@ -55,6 +71,7 @@ int main(int argc, char** argv) {
   if (opt.exitAfterFirstFrame) {
     // Start-up timing: one frame of the start scene reaches the screen, then the normal shutdown.
     engine.Frame();
+    ReportFirstFrame();
     return 0;
   }
   if (opt.automation) return app::RunAutomation(engine, std::cin, std::cout);

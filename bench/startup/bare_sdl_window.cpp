@@ -1,8 +1,24 @@
 // The floor for the desktop program's start-up: SDL opens the same window and renderer as the
 // game (engine/runtime/engine.cpp), clears, presents one frame and quits. Nothing else.
+// When PUZZLES_FIRST_FRAME_FD names an open file descriptor, one byte is written to it right
+// after the present, as the game does (app/main.cpp), so the benchmark can time start-up alone.
 #include <SDL.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+void ReportFirstFrame() {
+  const char* fd = std::getenv("PUZZLES_FIRST_FRAME_FD");
+  if (!fd || !*fd) return;
+  const int n = std::atoi(fd);
+  const char byte = 1;
+  if (n > 2 && write(n, &byte, 1) == 1) close(n);
+}
+
+}  // namespace
 
 int main(int, char**) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
@@ -32,6 +48,7 @@ int main(int, char**) {
   SDL_SetRenderDrawColor(renderer, 0x1B, 0x2A, 0x41, 255);
   SDL_RenderClear(renderer);
   SDL_RenderPresent(renderer);
+  ReportFirstFrame();
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
   SDL_Quit();

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <span>
 #include <system_error>
 
@@ -54,12 +55,21 @@ std::string FolderOf(std::string_view entry) {
   return slash == std::string_view::npos ? std::string() : std::string(entry.substr(0, slash + 1));
 }
 
+// One read of the file's size instead of a character at a time.
 std::optional<std::string> ReadWholeFile(const std::string& path) {
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) return std::nullopt;
+  const std::uintmax_t size = fs::file_size(path, ec);
+  constexpr auto kLargest = static_cast<std::uintmax_t>(std::numeric_limits<std::streamsize>::max());
+  if (ec || size > kLargest) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::string bytes(static_cast<size_t>(size), '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  // A file that shrank since its size was read gives what is left.
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  if (in.bad()) return std::nullopt;
+  return bytes;
 }
 
 bool ClimbsOut(std::string_view name) {

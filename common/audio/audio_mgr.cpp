@@ -1,6 +1,7 @@
 #include "common/audio/audio_mgr.h"
 
 #include <map>
+#include <set>
 #include <utility>
 
 #include "common/appface/app_face.h"
@@ -21,6 +22,7 @@ struct AudioState {
   eng::ObjectRef musicGame;
   eng::CompRef<AudioManageObj> musicGameObj;
   std::map<std::string, eng::AudioClipPtr, std::less<>> audioClip;
+  std::set<std::string, std::less<>> missingClips;  // asked for once and not there: not asked again
   std::map<std::string, SourceRef, std::less<>> audioSource_SoundDic;
   std::map<std::string, SourceRef, std::less<>> audioSource_MusicDic;
   std::map<std::string, int64_t, std::less<>> sound3DGapQueue_Dic;
@@ -60,17 +62,6 @@ eng::GameObject* Manager() {
   return s.world ? s.musicGame.get() : nullptr;
 }
 
-void LoadAudio() {
-  AudioState& s = State();
-  for (const TBL_AudioData& row : TBL_Audio::Instance().GetAllData()) {
-    if (s.audioClip.find(row.name) != s.audioClip.end()) continue;
-    // A missing clip is skipped; the loader has said why.
-    if (eng::AudioClipPtr clip = AppFace::Instance().LoadAb<eng::AudioClip>("Audio", row.name)) {
-      s.audioClip.emplace(row.name, std::move(clip));
-    }
-  }
-}
-
 // Creates the manager object on first use. nullptr only without a world to put it in.
 eng::GameObject* Init() {
   if (eng::GameObject* manager = Manager()) return manager;
@@ -86,14 +77,23 @@ eng::GameObject* Init() {
   s.world = world;
   s.musicGame = manager->Ref();
   s.musicGameObj = manager->AddComponent<AudioManageObj>();
-  LoadAudio();
   return manager;
 }
 
+// The clip `name`, loaded on its first play: start-up then reads only what the first screen
+// plays, and the large music file is not read before it is asked for. A clip that did not load
+// is remembered, so the loader says why once and is not asked again.
 const eng::AudioClipPtr* FindClip(const std::string& name) {
   AudioState& s = State();
   auto it = s.audioClip.find(name);
-  return it == s.audioClip.end() ? nullptr : &it->second;
+  if (it != s.audioClip.end()) return &it->second;
+  if (s.missingClips.contains(name)) return nullptr;
+  eng::AudioClipPtr clip = AppFace::Instance().LoadAb<eng::AudioClip>("Audio", name);
+  if (!clip) {
+    s.missingClips.insert(name);
+    return nullptr;
+  }
+  return &s.audioClip.emplace(name, std::move(clip)).first->second;
 }
 
 // The source of `name` in `dic`, made on the manager object on first use (or when the world
@@ -303,6 +303,7 @@ void AudioMgr::Reset() {
   AudioState& s = State();
   ForgetObjects(s);
   s.audioClip.clear();
+  s.missingClips.clear();
   s.sound3DGapQueue_Dic.clear();
   s.curMusicId = -1;
 }

@@ -8,7 +8,7 @@
 //   Common::AudioMgr::SetorMusic(false); Common::AudioMgr::PauseAllBGM();
 //
 // The first play creates the scene object "AudioMgr" (kept across scene changes), which holds
-// every sound source, and loads every clip of the table once. Main thread only. An id without a
+// every sound source; each clip is loaded on its own first play, once. Main thread only. An id without a
 // row, a switch that is off or a clip that did not load makes a play call do nothing.
 #include <cstdint>
 #include <functional>
@@ -84,7 +84,7 @@ class AudioMgr {
   /// The music / sound-effect source of clip `name`, or nullptr when none was made yet.
   static eng::AudioSource* MusicSource(std::string_view name);
   static eng::AudioSource* SoundSource(std::string_view name);
-  /// Clips loaded so far.
+  /// Clips loaded so far (each on its first play).
   static size_t LoadedClipCount();
 
   /// Seams for tests and tools. The clock PlaySound3D reads (empty: GetAudioNowTime's game

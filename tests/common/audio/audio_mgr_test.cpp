@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -187,10 +188,14 @@ TEST_F(AudioMgrTest, PlaySoundRestartsTheClipsOneSourceAndRowsShareAClip) {
 
   EXPECT_EQ(AudioMgr::PlaySound(2), first) << "row 2 names the same clip";
   EXPECT_FLOAT_EQ(first->Volume(), 0.8f);
-  EXPECT_EQ(std::count(face.loads.begin(), face.loads.end(), "Audio/tick"), 1) << "a shared clip loads once";
-  EXPECT_EQ(AudioMgr::LoadedClipCount(), 4u) << "every present clip of the table, on the first play";
+  EXPECT_EQ(face.loads, std::vector<std::string>{"Audio/tick"})
+      << "a shared clip loads once, on its first play";
+  EXPECT_EQ(AudioMgr::LoadedClipCount(), 1u) << "nothing else is read before it is played";
   AudioMgr::PlayBGM(12);
-  EXPECT_EQ(face.loads.size(), 5u) << "clips load once: every row once, nothing again";
+  AudioMgr::PlayBGM(12);
+  AudioMgr::PlaySound(1);
+  EXPECT_EQ(face.loads, (std::vector<std::string>{"Audio/tick", "Audio/music"}));
+  EXPECT_TRUE(Playing(AudioMgr::MusicSource("music"))) << "the music loaded on its first play still plays";
 }
 
 TEST_F(AudioMgrTest, PlaySound3DPlaysAtMostOncePerGapOnSourcesThatGoAway) {
@@ -285,6 +290,8 @@ TEST_F(AudioMgrTest, MissingRowsAndClipsDoNothing) {
   EXPECT_EQ(AudioMgr::PlaySound3D(20, 0, -1), nullptr);
   EXPECT_EQ(AudioMgr::MusicSource("absent"), nullptr);
   EXPECT_EQ(audio.ActiveVoices(), 0);
+  EXPECT_EQ(std::count(face.loads.begin(), face.loads.end(), "Audio/absent"), 1)
+      << "a missing clip is asked for once, so its loader reports it once";
   EXPECT_EQ(log.Errors(), 0) << log.Text();
 }
 
