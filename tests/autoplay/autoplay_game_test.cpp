@@ -45,7 +45,9 @@ TEST_P(AutoplayLevel, HintsTraceACompleteSolution) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFewLevels, AutoplayLevel, testing::ValuesIn(Levels()),
-                         [](const testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+                         [](const testing::TestParamInfo<int>& info) {
+                           return "Level" + std::to_string(info.param);
+                         });
 
 }  // namespace
 }  // namespace autoplay

@@ -1,3 +1,5 @@
+#include "tools/autoplay/trail_solver.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -5,7 +7,6 @@
 
 #include "tools/autoplay/finger_route.h"
 #include "tools/autoplay/level_figure.h"
-#include "tools/autoplay/trail_solver.h"
 
 namespace autoplay {
 namespace {
@@ -112,10 +113,10 @@ TEST(TrailSolver, TracesFiguresThatHaveATrail) {
 
 TEST(TrailSolver, ReportsFiguresWithoutATrail) {
   const char* cases[] = {
-      "60-62 62-64 62-42",                // four odd points
+      "60-62 62-64 62-42",                    // four odd points
       "10-11 11-20 20-10 14-15 15-24 24-14",  // two pieces
-      "20>21 22>21 20-22",                // 21 can be entered twice but never left
-      "30>31 32>31",                      // the same on an open path
+      "20>21 22>21 20-22",                    // 21 can be entered twice but never left
+      "30>31 32>31",                          // the same on an open path
   };
   for (const char* lines : cases) {
     const TrailResult r = SolveTrail(Fig(lines));
@@ -186,7 +187,8 @@ TEST(FingerRoute, DragsPastPointsThatAreNotJoinedToTheHead) {
   const RoutePlan plan = PlanRoute(Fig("60-52 52-61"), {60, 52, 61});
   ASSERT_TRUE(plan.ok) << plan.error;
   EXPECT_EQ(plan.presses, 1);
-  for (size_t i = 1; i + 1 < plan.actions.size(); ++i) EXPECT_EQ(plan.actions[i].kind, FingerAction::Kind::Move);
+  for (size_t i = 1; i + 1 < plan.actions.size(); ++i)
+    EXPECT_EQ(plan.actions[i].kind, FingerAction::Kind::Move);
 }
 
 TEST(FingerRoute, TakeModelFollowsTheBoardsRules) {
@@ -196,7 +198,8 @@ TEST(FingerRoute, TakeModelFollowsTheBoardsRules) {
   EXPECT_EQ(board.Outcomes({p64.x, p64.y + 0.69}, 0), std::vector<int>{64}) << "0.69 is near enough";
   EXPECT_EQ(board.Outcomes({p64.x, p64.y + 0.7}, 0.001), (std::vector<int>{-1, 64})) << "0.7 is the edge";
   EXPECT_EQ(board.Outcomes({p64.x, p64.y + 0.75}, 0.001), std::vector<int>{-1});
-  EXPECT_EQ(board.Outcomes({p64.x + 0.5, p64.y}, 0.001), (std::vector<int>{64, 65})) << "a tie: either may win";
+  EXPECT_EQ(board.Outcomes({p64.x + 0.5, p64.y}, 0.001), (std::vector<int>{64, 65}))
+      << "a tie: either may win";
   board.Take(65);
   EXPECT_EQ(board.Outcomes(p64, 0.01), std::vector<int>{-1}) << "one-way line backwards";
   board.Take(66);

@@ -34,14 +34,22 @@ int main(int argc, char** argv) {
     const std::string a = argv[i];
     auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
     const char* v = nullptr;
-    if (a == "--program" && (v = next())) opt.program = v;
-    else if (a == "--levels" && (v = next())) opt.levelDir = v;
-    else if (a == "--from" && (v = next())) from = std::atoi(v);
-    else if (a == "--to" && (v = next())) to = std::atoi(v);
-    else if (a == "--every" && (v = next())) every = std::atoi(v);
-    else if (a == "--jobs" && (v = next())) jobs = std::atoi(v);
-    else if (a == "--mode" && (v = next())) mode = v;
-    else return Usage();
+    if (a == "--program" && (v = next()))
+      opt.program = v;
+    else if (a == "--levels" && (v = next()))
+      opt.levelDir = v;
+    else if (a == "--from" && (v = next()))
+      from = std::atoi(v);
+    else if (a == "--to" && (v = next()))
+      to = std::atoi(v);
+    else if (a == "--every" && (v = next()))
+      every = std::atoi(v);
+    else if (a == "--jobs" && (v = next()))
+      jobs = std::atoi(v);
+    else if (a == "--mode" && (v = next()))
+      mode = v;
+    else
+      return Usage();
   }
   if (opt.program.empty() || opt.levelDir.empty() || every < 1 || jobs < 1 || from < 1 || to < from ||
       (mode != "both" && mode != "solve" && mode != "hints"))
@@ -87,7 +95,7 @@ int main(int argc, char** argv) {
       hintWins += r.won;
     }
   }
-  std::printf("solved %d/%d; hints complete %d/%d, won by hints %d/%d; %.1f s with %d jobs\n", solved, solveRuns,
-              hintsComplete, hintRuns, hintWins, hintRuns, seconds, jobs);
+  std::printf("solved %d/%d; hints complete %d/%d, won by hints %d/%d; %.1f s with %d jobs\n", solved,
+              solveRuns, hintsComplete, hintRuns, hintWins, hintRuns, seconds, jobs);
   return solved == solveRuns && hintWins == hintRuns && hintsComplete == hintRuns ? 0 : 1;
 }

@@ -77,7 +77,8 @@ RoutePlan PlanRoute(const Figure& figure, const std::vector<int>& trail, double 
     board.Take(num);
     return true;
   };
-  if (std::find(figure.points.begin(), figure.points.end(), trail[0]) == figure.points.end() || !press(trail[0])) {
+  if (std::find(figure.points.begin(), figure.points.end(), trail[0]) == figure.points.end() ||
+      !press(trail[0])) {
     plan.error = "the trail starts off the figure";
     return plan;
   }
@@ -86,8 +87,8 @@ RoutePlan PlanRoute(const Figure& figure, const std::vector<int>& trail, double 
     const int target = trail[k];
     const Vec from = GridWorld(trail[k - 1]), to = GridWorld(target);
     if (board.Outcomes(to, kTolerance) != std::vector<int>{target}) {
-      plan.error = "step " + std::to_string(k) + " (" + std::to_string(trail[k - 1]) + "->" + std::to_string(target) +
-                   ") is not a move the board allows";
+      plan.error = "step " + std::to_string(k) + " (" + std::to_string(trail[k - 1]) + "->" +
+                   std::to_string(target) + ") is not a move the board allows";
       return plan;
     }
     // Try the drag on a copy of the board.

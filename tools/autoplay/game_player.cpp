@@ -57,13 +57,15 @@ class Session {
     if (!mkdtemp(tmpl)) return Fail("no temporary folder");
     dataDir_ = tmpl;
     {
-      app_ = std::make_unique<ConsoleClient>(opt_.program, std::vector<std::string>{"--data-dir", dataDir_, "--size", opt_.size});
+      app_ = std::make_unique<ConsoleClient>(
+          opt_.program, std::vector<std::string>{"--data-dir", dataDir_, "--size", opt_.size});
       if (!app_->Running()) return Fail("cannot start " + opt_.program);
       for (const std::string& command : setup)
         if (!Ok(command)) return false;
       app_.reset();
     }
-    app_ = std::make_unique<ConsoleClient>(opt_.program, std::vector<std::string>{"--data-dir", dataDir_, "--size", opt_.size});
+    app_ = std::make_unique<ConsoleClient>(
+        opt_.program, std::vector<std::string>{"--data-dir", dataDir_, "--size", opt_.size});
     if (!app_->Running()) return Fail("cannot start " + opt_.program);
     return true;
   }
@@ -129,9 +131,11 @@ class Session {
     const double x = layout["screen"][0].get<double>() + kItemX[item % 3] * scale;
     const double y = top + (kPanelHeight * panel + kItemTop + kItemStep * (item / 3)) * scale;
     const double viewY = view.value("screen", nlohmann::json::array({0, 0}))[1].get<double>();
-    if (std::abs(y - viewY) > 700 * scale) return Fail("level " + std::to_string(level_) + "'s button is out of view at y " + Num(y));
+    if (std::abs(y - viewY) > 700 * scale)
+      return Fail("level " + std::to_string(level_) + "'s button is out of view at y " + Num(y));
     if (!Ok("press " + Num(x) + " " + Num(y)) || !Ok("release " + Num(x) + " " + Num(y))) return false;
-    if (!StepUntil(5, [&] { return Send("scene")["scene"] == "Game1"; })) return Fail("the Game 1 scene did not open");
+    if (!StepUntil(5, [&] { return Send("scene")["scene"] == "Game1"; }))
+      return Fail("the Game 1 scene did not open");
     return true;
   }
 
@@ -146,7 +150,8 @@ class Session {
     bool named = false;
     for (size_t at = text.find(want); at != std::string::npos && !named; at = text.find(want, at + 1))
       named = (at == 0 || !std::isdigit(static_cast<unsigned char>(text[at - 1]))) &&
-              (at + want.size() == text.size() || !std::isdigit(static_cast<unsigned char>(text[at + want.size()])));
+              (at + want.size() == text.size() ||
+               !std::isdigit(static_cast<unsigned char>(text[at + want.size()])));
     if (!named) return Fail("the in-game screen shows \"" + text + "\", not level " + want);
     for (int num : f.points) {
       nlohmann::json j = Send("get " + std::to_string(num));
@@ -172,7 +177,9 @@ class Session {
     report_.trail = trail;
     report_.presses = plan.presses;
     for (const FingerAction& a : plan.actions) {
-      const char* verb = a.kind == FingerAction::Kind::Press ? "press" : a.kind == FingerAction::Kind::Move ? "move" : "release";
+      const char* verb = a.kind == FingerAction::Kind::Press  ? "press"
+                         : a.kind == FingerAction::Kind::Move ? "move"
+                                                              : "release";
       if (!Finger(verb, a.world)) return false;
     }
     return true;
@@ -188,8 +195,8 @@ class Session {
     report_.stars = stars();
     report_.won = winScreen && report_.stars >= 1;
     if (!report_.won)
-      return Fail(std::string("no win: ") + (winScreen ? "win screen open" : "no win screen") + ", " + key + " = " +
-                  std::to_string(report_.stars));
+      return Fail(std::string("no win: ") + (winScreen ? "win screen open" : "no win screen") + ", " + key +
+                  " = " + std::to_string(report_.stars));
     return true;
   }
 
@@ -219,10 +226,13 @@ class Session {
       const int spent = before - Props();
       if (spent == 0) return true;
       const std::vector<int> ends = Marked(f, "EndPoint");
-      if (ends.size() != 1) return Fail("after hint " + std::to_string(press + 1) + ", " + std::to_string(ends.size()) + " end markers");
+      if (ends.size() != 1)
+        return Fail("after hint " + std::to_string(press + 1) + ", " + std::to_string(ends.size()) +
+                    " end markers");
       if (revealed.empty()) {
         const std::vector<int> starts = Marked(f, "StartPoint");
-        if (starts.size() != 1 || spent != 2) return Fail("the first hint did not mark a start and a first step");
+        if (starts.size() != 1 || spent != 2)
+          return Fail("the first hint did not mark a start and a first step");
         revealed.push_back(starts[0]);
       } else if (spent != 1) {
         return Fail("a later hint spent " + std::to_string(spent) + " props");

@@ -4,7 +4,7 @@
 // home screen's Game 1 list), the board is traced with press / move / release, and the hints are
 // read back from the point markers the board shows.
 //
-//   autoplay::PlayerOptions opt;               // program, content folder, data folder
+//   autoplay::PlayerOptions opt;               // the program and the level sources
 //   autoplay::LevelReport r = autoplay::PlayLevel(opt, 37, autoplay::PlayMode::Solve);
 //   if (!r.won) std::puts(r.error.c_str());
 //

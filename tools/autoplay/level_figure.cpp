@@ -17,9 +17,11 @@ bool Fail(std::string* error, std::string text) {
 
 bool GridNumber(const nlohmann::json& rec, const char* key, int* out, std::string* error) {
   auto it = rec.find(key);
-  if (it == rec.end() || !it->is_number_integer()) return Fail(error, std::string("record without integer ") + key);
+  if (it == rec.end() || !it->is_number_integer())
+    return Fail(error, std::string("record without integer ") + key);
   const long long v = it->get<long long>();
-  if (v < 0 || v > 128 || v % 10 > 8) return Fail(error, std::string(key) + " is off the board: " + std::to_string(v));
+  if (v < 0 || v > 128 || v % 10 > 8)
+    return Fail(error, std::string(key) + " is off the board: " + std::to_string(v));
   *out = static_cast<int>(v);
   return true;
 }
@@ -47,7 +49,8 @@ std::optional<Figure> ParseFigure(std::string_view json, std::string* error) {
       return std::nullopt;
     }
     FigureLine line;
-    if (!GridNumber(rec, "startingGridPosition", &line.a, error) || !GridNumber(rec, "endGridPositon", &line.b, error))
+    if (!GridNumber(rec, "startingGridPosition", &line.a, error) ||
+        !GridNumber(rec, "endGridPositon", &line.b, error))
       return std::nullopt;
     if (line.a == line.b) {
       Fail(error, "a line from point " + std::to_string(line.a) + " to itself");

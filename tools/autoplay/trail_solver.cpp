@@ -156,14 +156,16 @@ bool CheckTrail(const Figure& figure, const std::vector<int>& points, std::strin
   if (points.empty()) return fail("no points");
   for (size_t k = 1; k < points.size(); ++k) {
     const int from = points[k - 1], to = points[k];
-    const std::string step = "step " + std::to_string(k) + " (" + std::to_string(from) + "->" + std::to_string(to) + ")";
+    const std::string step =
+        "step " + std::to_string(k) + " (" + std::to_string(from) + "->" + std::to_string(to) + ")";
     size_t i = 0;
     for (; i < figure.lines.size(); ++i) {
       const FigureLine& l = figure.lines[i];
       if ((l.a == from && l.b == to) || (l.a == to && l.b == from)) break;
     }
     if (i == figure.lines.size()) return fail(step + ": no such line");
-    if (figure.lines[i].oneWay && figure.lines[i].a != from) return fail(step + ": one-way line run backwards");
+    if (figure.lines[i].oneWay && figure.lines[i].a != from)
+      return fail(step + ": one-way line run backwards");
     if (rem[i] == 0) return fail(step + ": line already fully traced");
     --rem[i];
     --left;
