@@ -166,19 +166,17 @@ TEST(FingerRoute, LiftsTheFingerWhereADragWouldTakeAJoinedPointByTheWay) {
   EXPECT_DOUBLE_EQ(second->world.x, GridWorld(52).x);
   EXPECT_DOUBLE_EQ(second->world.y, GridWorld(52).y);
 
-  // Replaying the plan on a fresh board takes exactly the trail's points.
+  // Replaying the plan on a fresh board takes exactly the trail's points (a release takes nothing).
   TakeModel board(f);
   std::vector<int> taken;
-  bool down = false;
   for (const FingerAction& a : plan.actions) {
-    if (a.kind == FingerAction::Kind::Release) {
-      down = false;
-      continue;
-    }
-    down = true;
+    if (a.kind == FingerAction::Kind::Release) continue;
     const std::vector<int> o = board.Outcomes(a.world, 0.01);
     ASSERT_EQ(o.size(), 1u) << "every finger position has one outcome";
-    if (down && o[0] >= 0) board.Take(o[0]), taken.push_back(o[0]);
+    if (o[0] >= 0) {
+      board.Take(o[0]);
+      taken.push_back(o[0]);
+    }
   }
   EXPECT_EQ(taken, (std::vector<int>{60, 52, 61, 60}));
 }
