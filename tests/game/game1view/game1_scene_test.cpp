@@ -426,18 +426,26 @@ TEST_F(Game1SceneTest, TheHintStarFliesAlongTheRevealedPointsAndHandsOverToTheNe
   EXPECT_TRUE(above72);
 }
 
-// Screenshots of the scene at phone sizes, in English and Chinese: level 1 with the tutorial hand,
-// a level with one-way and double lines half traced with hints shown, and a dead end.
-TEST_F(Game1SceneTest, Screenshots) {
+// The three looks a player meets most — level 1 with the tutorial hand, a level with one-way and
+// double lines half traced with hints shown, and a dead end — played at a small size in English.
+// With PUZZLES_GAME1_SHOTS set to a folder the same scenes run at both phone sizes, in English and
+// Chinese, and each is saved there as a PNG.
+TEST_F(Game1SceneTest, TutorialHalfTracedLevelAndDeadEndScenes) {
   const char* shots = std::getenv("PUZZLES_GAME1_SHOTS");
-  if (!shots || !*shots) GTEST_SKIP() << "set PUZZLES_GAME1_SHOTS to a folder to keep screenshots";
+  const bool keep = shots && *shots;
   struct Size {
     const char* name;
     int w, h;
     float top, bottom;
   };
-  for (const Size& size : {Size{"1080x1920", 1080, 1920, 0, 0}, Size{"1080x2400", 1080, 2400, 120, 80}}) {
-    for (int lang : {1, 2}) {
+  std::vector<Size> sizes = {Size{"540x960", 540, 960, 0, 0}};
+  std::vector<int> langs = {1};
+  if (keep) {
+    sizes = {Size{"1080x1920", 1080, 1920, 0, 0}, Size{"1080x2400", 1080, 2400, 120, 80}};
+    langs = {1, 2};
+  }
+  for (const Size& size : sizes) {
+    for (int lang : langs) {
       const std::string tag = std::string(size.name) + (lang == 1 ? "_en" : "_zh");
       Start(size.w, size.h, size.top, size.bottom);
       Common::TBL_Language::Instance().ChangeLanguage(
@@ -445,6 +453,7 @@ TEST_F(Game1SceneTest, Screenshots) {
       GameControl* gc = &Play(1);
       RunSeconds(1.1f);
       Shot("game1_level1_tutorial_" + tag);
+      EXPECT_FALSE(gc->IsGameEnd());
 
       GamePrefs::Instance().Props(PropsType::Hint, true, 5);
       LevelMgr::Instance().levelData1 = nullptr;
@@ -462,6 +471,9 @@ TEST_F(Game1SceneTest, Screenshots) {
       Trace(*gc, {96, 38});
       Run(20);
       Shot("game1_dead_end_" + tag);
+      auto& notice = UIMgr::GetUI<ZarResFrame::UINotice>();
+      EXPECT_TRUE(notice.IsShow()) << tag;
+      EXPECT_EQ(notice.Text(), Common::TBL_Language::Instance().GetLanguage("no_point")) << tag;
     }
   }
   Common::TBL_Language::Instance().ChangeLanguage(Common::TBL_LangaugeType::English);
