@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,8 +40,12 @@ const char* const kLanguages[] = {"English", "ChineseSimplified", "Japanese", "G
 // Labels without a key whose text the code sets, with the language keys they may show.
 const std::map<std::string, std::vector<std::string>> kCodeFilled = {
     {"UINotice/Root/BackGround/ContentText",
-     {"Notice_1", "no_point", "Not_enough_coins", "Thanks_your_feedback", "UIPrivatcy_NeedTick",
-      "UIPolygon_Saved"}},
+     {"Notice_1", "no_point", "no_level", "Home_ComingSoon", "Not_enough_coins", "Thanks_your_feedback",
+      "UIPrivatcy_NeedTick", "UIPolygon_Saved"}},
+    {"UIGoodsAd/Root/Bg/Title/TitleText", {"UIGoodsAd_Title_Coin"}},
+    {"UIGoodsAd/Root/Bg/ContentText1", {"UIGoodsAd_Coin"}},
+    {"UIGoodsAd/Root/Bg/ContentText2", {"UIGoodsAd_2"}},
+    {"LevelList1/ScrollRect/Layout/LevelPanelItem/Top/PanelTitleText", {"UIMain_PanelTitle"}},
 };
 
 // Templates that are not screens (the managers' own trees).
@@ -152,6 +157,7 @@ TEST_F(LabelFit, EveryLabelOfEveryScreenFitsInEveryLanguage) {
   ASSERT_FALSE(screens.empty()) << "no screen templates in " << folder;
 
   int checked = 0;
+  std::set<std::string> codeFilledSeen;
   for (const std::string& screen : screens) {
     auto desc = ZarResFrame::ResMgr::LoadAb<eng::ObjectDesc>("UI", screen);
     ASSERT_TRUE(desc) << screen;
@@ -164,6 +170,7 @@ TEST_F(LabelFit, EveryLabelOfEveryScreenFitsInEveryLanguage) {
       if (!p.key.empty()) {
         EXPECT_TRUE(rows.count(p.key)) << p.path << ": no row for key " << p.key;
       }
+      if (!p.keys.empty()) codeFilledSeen.insert(p.path);
     }
     for (const char* language : kLanguages) {
       face->language = language;
@@ -189,6 +196,8 @@ TEST_F(LabelFit, EveryLabelOfEveryScreenFitsInEveryLanguage) {
     engine->Frame();
   }
   EXPECT_GT(checked, 0);
+  // A renamed control would silently drop out of the check.
+  for (const auto& [path, keys] : kCodeFilled) EXPECT_TRUE(codeFilledSeen.count(path)) << "no label at " << path;
 }
 
 }  // namespace
