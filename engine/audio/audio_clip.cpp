@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string_view>
@@ -32,6 +33,11 @@ AudioClip::AudioClip(std::string name, std::vector<uint8_t> bytes, float length)
     : name_(std::move(name)), bytes_(std::move(bytes)), length_(length) {}
 
 AudioClip::~AudioClip() {
+  // The worker reads bytes_: it must be done before they go.
+  if (background_.valid()) {
+    Decoded done = background_.get();
+    if (done.chunk) Mix_FreeChunk(done.chunk);
+  }
   if (chunk_) Mix_FreeChunk(chunk_);
 }
 
@@ -96,6 +102,7 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::span<co
 }
 
 bool AudioClip::Decode() {
+  CollectBackground();
   if (chunk_) Mix_FreeChunk(chunk_);
   chunk_ = nullptr;
   chunkSession_ = audio_internal::DeviceSession();
@@ -105,12 +112,59 @@ bool AudioClip::Decode() {
   return chunk_ != nullptr;
 }
 
+bool AudioClip::CollectBackground() {
+  if (!background_.valid()) return true;
+  Decoded done = background_.get();
+  if (done.session != audio_internal::DeviceSession()) {
+    // Decoded for a device that has closed since: of no use any more.
+    if (done.chunk) Mix_FreeChunk(done.chunk);
+    return true;
+  }
+  if (chunk_) Mix_FreeChunk(chunk_);
+  chunk_ = done.chunk;
+  chunkSession_ = done.session;
+  if (!chunk_) {
+    LogError("audio clip '" + name_ + "': cannot decode: " + done.error);
+    return false;
+  }
+  return true;
+}
+
 Mix_Chunk* AudioClip::Chunk() {
   const uint64_t session = audio_internal::DeviceSession();
   if (session == 0) return nullptr;
+  if (background_.valid()) CollectBackground();
   if (session == chunkSession_) return chunk_;
   if (!Decode()) LogError("audio clip '" + name_ + "': cannot decode: " + Mix_GetError());
   return chunk_;
+}
+
+AudioClip::ChunkState AudioClip::PrepareChunk() {
+  const uint64_t session = audio_internal::DeviceSession();
+  if (session == 0) return ChunkState::Failed;
+  if (background_.valid()) {
+    if (background_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+      return ChunkState::Decoding;
+    CollectBackground();
+  }
+  if (session == chunkSession_) return chunk_ ? ChunkState::Ready : ChunkState::Failed;
+  if (bytes_.size() < kBackgroundDecodeBytes) return Chunk() ? ChunkState::Ready : ChunkState::Failed;
+  // SDL_mixer converts to the open device's format from its own settings alone, so this may run
+  // beside the audio thread and the game; AudioSystem::Close waits for it before closing.
+  if (chunk_) Mix_FreeChunk(chunk_);
+  chunk_ = nullptr;
+  chunkSession_ = 0;
+  audio_internal::BeginBackgroundDecode();
+  background_ = std::async(std::launch::async, [this, session]() {
+    Decoded out;
+    out.session = session;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size()));
+    out.chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    if (!out.chunk) out.error = Mix_GetError();  // SDL's error text is per thread
+    audio_internal::EndBackgroundDecode();
+    return out;
+  });
+  return ChunkState::Decoding;
 }
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 // A sound ready to play. It keeps its encoded bytes and, while an audio device is open, the
 // samples decoded into the device's format; voices share it, so it lives as long as any of them.
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <span>
 #include <string>
@@ -33,19 +34,40 @@ class AudioClip {
   /// Duration in seconds (0 for an empty clip).
   float Length() const { return length_; }
 
-  /// The samples in the open device's format, decoded on first use after each device open;
-  /// nullptr when no device is open or decoding fails (logged). Used by AudioSystem.
+  /// Encoded clips of at least this many bytes (about 3 s of mono CD-quality PCM: music, long
+  /// loops) are converted for the device on a worker thread; shorter ones at once.
+  static constexpr size_t kBackgroundDecodeBytes = 512u << 10;
+
+  /// Where the device samples of a clip stand.
+  enum class ChunkState { Ready, Decoding, Failed };
+
+  /// The samples in the open device's format, decoded on first use after each device open
+  /// (waiting for a worker's decode still running); nullptr when no device is open or decoding
+  /// fails (logged). Used by AudioSystem.
   Mix_Chunk* Chunk();
+  /// Like Chunk, but never waits: a long clip (kBackgroundDecodeBytes) starts its decode on a
+  /// worker thread and reads Decoding until it is done; the caller asks again later. Failed
+  /// (logged once per device open) when no device is open or the bytes do not decode.
+  ChunkState PrepareChunk();
 
  private:
   AudioClip(std::string name, std::vector<uint8_t> bytes, float length);
   bool Decode();
+  // Takes the worker's result, if one was started; false when it failed (logged).
+  bool CollectBackground();
+
+  struct Decoded {
+    Mix_Chunk* chunk = nullptr;
+    uint64_t session = 0;
+    std::string error;
+  };
 
   std::string name_;
   std::vector<uint8_t> bytes_;
   float length_ = 0;
   Mix_Chunk* chunk_ = nullptr;
-  uint64_t chunkSession_ = 0;  // device session chunk_ was decoded for
+  uint64_t chunkSession_ = 0;        // device session chunk_ was decoded for
+  std::future<Decoded> background_;  // a worker's decode of bytes_, while one runs
 };
 
 using AudioClipPtr = std::shared_ptr<AudioClip>;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 
 #include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
@@ -27,6 +29,11 @@ void SDLCALL OnChannelDone(int channel) {
   }
 }
 
+// Worker decodes still running (AudioClip::PrepareChunk), with the means to wait for none.
+std::mutex g_decodeMutex;
+std::condition_variable g_decodeDone;
+int g_decoding = 0;
+
 float Clamp01OrZero(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
 
 }  // namespace
@@ -42,6 +49,21 @@ bool DeviceFormat(int* frequency, uint16_t* format, int* channels) {
   *format = fmt;
   *channels = c;
   return true;
+}
+void BeginBackgroundDecode() {
+  std::lock_guard lock(g_decodeMutex);
+  g_decoding++;
+}
+void EndBackgroundDecode() {
+  {
+    std::lock_guard lock(g_decodeMutex);
+    g_decoding--;
+  }
+  g_decodeDone.notify_all();
+}
+void WaitForBackgroundDecodes() {
+  std::unique_lock lock(g_decodeMutex);
+  g_decodeDone.wait(lock, [] { return g_decoding == 0; });
 }
 }  // namespace audio_internal
 
@@ -86,6 +108,8 @@ void AudioSystem::Close() {
   if (device_) {
     Mix_HaltChannel(-1);
     Mix_ChannelFinished(nullptr);
+    // A clip converting on a worker reads the device's settings: let it finish first.
+    audio_internal::WaitForBackgroundDecodes();
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -98,6 +122,7 @@ void AudioSystem::Close() {
     v.clip.reset();
     v.active = false;
     v.paused = false;
+    v.waiting = false;
   }
 }
 
@@ -106,6 +131,10 @@ void AudioSystem::Update(float realDt) {
   for (int c = 0; c < kVoiceCount; ++c) {
     Voice& v = voices_[static_cast<size_t>(c)];
     if (device_) {
+      if (v.active && v.waiting) {
+        StartWaiting(c);
+        continue;
+      }
       if (g_channelDone[static_cast<size_t>(c)].exchange(false, std::memory_order_acquire) && v.active) {
         Release(c);
       }
@@ -137,10 +166,12 @@ VoiceId AudioSystem::Play(std::shared_ptr<AudioClip> clip, const PlayOptions& op
     LogError("audio: Play without a clip");
     return {};
   }
-  Mix_Chunk* chunk = nullptr;
+  // A long clip still converting on a worker gets its voice now and sounds from the Update
+  // after the conversion ends, so asking for music never holds up a frame.
+  AudioClip::ChunkState state = AudioClip::ChunkState::Ready;
   if (device_) {
-    chunk = clip->Chunk();
-    if (!chunk) return {};  // the clip logged why
+    state = clip->PrepareChunk();
+    if (state == AudioClip::ChunkState::Failed) return {};  // the clip logged why
   }
   const int c = PickChannel();
   if (c < 0) {
@@ -158,15 +189,43 @@ VoiceId AudioSystem::Play(std::shared_ptr<AudioClip> clip, const PlayOptions& op
   v.bus = options.bus;
   v.elapsed = 0;
   v.started = ++playCount_;
+  v.waiting = state == AudioClip::ChunkState::Decoding;
   if (device_) {
     ApplyVolume(c);
-    if (Mix_PlayChannel(c, chunk, v.loop ? -1 : 0) < 0) {
-      LogError("audio: cannot play '" + v.clip->Name() + "': " + Mix_GetError());
-      Release(c);
-      return {};
-    }
+    if (!v.waiting && !StartChannel(c)) return {};
   }
   return {static_cast<uint32_t>(c), v.generation};
+}
+
+bool AudioSystem::StartChannel(int channel) {
+  Voice& v = voices_[static_cast<size_t>(channel)];
+  Mix_Chunk* chunk = v.clip->Chunk();
+  if (!chunk || Mix_PlayChannel(channel, chunk, v.loop ? -1 : 0) < 0) {
+    if (chunk) LogError("audio: cannot play '" + v.clip->Name() + "': " + Mix_GetError());
+    Release(channel);
+    return false;
+  }
+  return true;
+}
+
+void AudioSystem::StartWaiting(int channel) {
+  Voice& v = voices_[static_cast<size_t>(channel)];
+  switch (v.clip->PrepareChunk()) {
+    case AudioClip::ChunkState::Decoding:
+      return;
+    case AudioClip::ChunkState::Failed:
+      Release(channel);  // the clip logged why
+      return;
+    case AudioClip::ChunkState::Ready:
+      break;
+  }
+  v.waiting = false;
+  if (!StartChannel(channel)) return;
+  if (v.paused) {
+    // Paused while it waited: it starts where a pause right after Play would have left it.
+    v.paused = false;
+    Pause({static_cast<uint32_t>(channel), v.generation});
+  }
 }
 
 void AudioSystem::Release(int channel) {
@@ -179,6 +238,7 @@ void AudioSystem::Release(int channel) {
   v.clip.reset();
   v.active = false;
   v.paused = false;
+  v.waiting = false;
 }
 
 AudioSystem::Voice* AudioSystem::Find(VoiceId id) {

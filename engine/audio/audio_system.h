@@ -57,7 +57,9 @@ class AudioSystem {
   void Update(float realDt);
 
   /// Starts `clip`. When all voices are busy the oldest non-looping one is stopped for it.
-  /// Returns no voice (and logs) for a null clip or when every voice loops.
+  /// Returns no voice (and logs) for a null clip or when every voice loops. A long clip (see
+  /// AudioClip::kBackgroundDecodeBytes) not yet converted for the device converts on a worker
+  /// thread: its voice counts as playing at once and is heard from the first Update after.
   VoiceId Play(std::shared_ptr<AudioClip> clip, const PlayOptions& options = {});
   /// Stale or empty handles are ignored by every call below.
   void Stop(VoiceId voice);
@@ -88,6 +90,7 @@ class AudioSystem {
     bool active = false;
     bool paused = false;
     bool loop = false;
+    bool waiting = false;  // its clip still converts on a worker; no mixer channel plays it yet
     float volume = 1.0f;
     AudioBus bus = AudioBus::Sound;
     double elapsed = 0;    // seconds played, kept without a device
@@ -97,6 +100,10 @@ class AudioSystem {
   Voice* Find(VoiceId id);
   const Voice* Find(VoiceId id) const;
   int PickChannel();
+  // Puts the voice's clip on its mixer channel; releases the voice (false) when that fails.
+  bool StartChannel(int channel);
+  // A waiting voice whose clip has finished converting starts; one that failed goes.
+  void StartWaiting(int channel);
   void Release(int channel);
   void ApplyVolume(int channel);
 

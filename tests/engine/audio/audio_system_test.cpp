@@ -309,6 +309,45 @@ TEST(AudioDevice, ClipsDecodeAgainForANewDevice) {
   EXPECT_EQ(Mix_Playing(-1), 1);
 }
 
+// Music-sized clips convert on a worker: their voices count as playing at once and reach their
+// mixer channel, paused or not as asked meanwhile, a few updates later.
+TEST(AudioDevice, LongClipsConvertOnAWorkerAndSoundOnceReady) {
+  AudioSystem audio;
+  ASSERT_TRUE(audio.Open());
+  auto longClip = [](const char* name) { return AudioClip::FromSamples(name, test::Tone(8), 44100); };
+  const AudioClipPtr music = longClip("music"), held = longClip("held"), dropped = longClip("dropped");
+  ASSERT_GE(test::Tone(8).size() * 2, AudioClip::kBackgroundDecodeBytes);
+  const VoiceId loop = audio.Play(music, {.loop = true, .bus = AudioBus::Music});
+  const VoiceId again = audio.Play(music);  // a second voice on the same converting clip
+  const VoiceId paused = audio.Play(held);
+  const VoiceId stopped = audio.Play(dropped);
+  EXPECT_TRUE(audio.IsPlaying(loop));
+  EXPECT_TRUE(audio.IsPlaying(again));
+  audio.Pause(paused);
+  audio.Stop(stopped);
+  auto channel = [](VoiceId v) { return static_cast<int>(v.index); };
+  auto started = [&] {
+    return Mix_Playing(channel(loop)) == 1 && Mix_Playing(channel(again)) == 1 && Mix_Playing(channel(paused)) == 1;
+  };
+  for (int i = 0; i < 2000 && !started(); i++) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    audio.Update(0.005f);
+  }
+  ASSERT_TRUE(started());
+  EXPECT_EQ(Mix_Paused(channel(paused)), 1) << "paused while it waited: it stays paused";
+  EXPECT_TRUE(audio.IsPaused(paused));
+  EXPECT_EQ(Mix_Playing(channel(stopped)), 0) << "stopped while it waited: it never sounds";
+  EXPECT_TRUE(audio.IsPlaying(loop));
+
+  // Closing while a conversion runs waits for it; the clip converts again for the next device.
+  const AudioClipPtr late = longClip("late");
+  audio.Play(late);
+  audio.Close();
+  EXPECT_EQ(late->Chunk(), nullptr);
+  ASSERT_TRUE(audio.Open());
+  EXPECT_NE(late->Chunk(), nullptr);
+}
+
 TEST(AudioDevice, UndecodableOggIsRejected) {
   AudioSystem audio;
   ASSERT_TRUE(audio.Open());
