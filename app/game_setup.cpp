@@ -1,10 +1,12 @@
 #include "app/game_setup.h"
 
+#include "common/appface/asset_files.h"
 #include "common/camera/camera_mgr.h"
 #include "common/components/components.h"
 #include "common/language/language_mgr.h"
 #include "engine/runtime/host_card.h"
 #include "framework/lua/lua_mgr.h"
+#include "framework/res/path_helper.h"
 #include "framework/res/res_mgr.h"
 #include "framework/ui/ui_base.h"
 #include "framework/ui/ui_mgr.h"
@@ -53,6 +55,18 @@ void StartGameServices(eng::Engine& engine) {
   Game::RegisterEconomyScreens();
   // The in-game screen's pause and hint buttons reach the pause screen and the coin offer.
   Game::InstallGameScreen();
+}
+
+void StartGame(eng::Engine& engine) {
+  RegisterGameComponents(engine.GetWorld().Registry());
+  // What the build packed: the packaged-asset folder and the shipped bundles; downloads go to
+  // the player's data folder.
+  const std::string& packed = engine.Config().generatedDir;
+  Common::AssetFiles::SetPackagedRoot(packed + "/Resources");
+  ZarResFrame::PathHelper::SetDataPath(packed);
+  ZarResFrame::PathHelper::SetStreamingAssetsPath(packed + "/StreamingAssets");
+  ZarResFrame::PathHelper::SetPersistentDataPath(engine.Config().dataDir);
+  StartGameServices(engine);
 }
 
 }  // namespace app

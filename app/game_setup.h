@@ -12,4 +12,9 @@ void RegisterGameComponents(eng::ComponentRegistry& registry);
 /// Engine::Init and the resource roots are set.
 void StartGameServices(eng::Engine& engine);
 
+/// Everything the program does between Engine::Init and its first scene: the components, the
+/// resource roots of what the build packed (generatedDir) and the player's data folder (dataDir),
+/// then the services. Benchmarks and tools that start the game the program's way call this too.
+void StartGame(eng::Engine& engine);
+
 }  // namespace app

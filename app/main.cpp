@@ -55,15 +55,7 @@ int main(int argc, char** argv) {
   if (engine.Config().deterministic) Common::Utils::SetRandomSeed(20261223);
   app::RegisterShowcase(engine.GetWorld().Registry());
   app::RegisterScreensLab(engine.GetWorld().Registry());
-  app::RegisterGameComponents(engine.GetWorld().Registry());
-  // What the build packed: the packaged-asset folder and the shipped bundles; downloads go to
-  // the player's data folder.
-  const std::string& packed = engine.Config().generatedDir;
-  Common::AssetFiles::SetPackagedRoot(packed + "/Resources");
-  ZarResFrame::PathHelper::SetDataPath(packed);
-  ZarResFrame::PathHelper::SetStreamingAssetsPath(packed + "/StreamingAssets");
-  ZarResFrame::PathHelper::SetPersistentDataPath(engine.Config().dataDir);
-  app::StartGameServices(engine);
+  app::StartGame(engine);
   if (!engine.Scenes().LoadSceneNow(opt.scene)) {
     std::fprintf(stderr, "cannot start: the scene '%s' does not load\n", opt.scene.c_str());
     return 1;

@@ -182,13 +182,7 @@ struct Game1Scene {
     }
     // As the desktop program starts (app/main.cpp), then straight into the Game 1 scene.
     Common::Utils::SetRandomSeed(20261223);
-    app::RegisterGameComponents(engine->GetWorld().Registry());
-    const std::string& packed = engine->Config().generatedDir;
-    Common::AssetFiles::SetPackagedRoot(packed + "/Resources");
-    ZarResFrame::PathHelper::SetDataPath(packed);
-    ZarResFrame::PathHelper::SetStreamingAssetsPath(packed + "/StreamingAssets");
-    ZarResFrame::PathHelper::SetPersistentDataPath(dataDir);
-    app::StartGameServices(*engine);
+    app::StartGame(*engine);
     engine->Store().SetInt("IsPrivatcy", 1);  // the consent was given on an earlier run
     Game::LevelMgr::Instance().levelData1 = nullptr;
     Game::GamePrefs::Instance().chooseLevel = level;

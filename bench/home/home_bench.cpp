@@ -57,13 +57,7 @@ struct Home {
     }
     // As the desktop program starts (app/main.cpp).
     Common::Utils::SetRandomSeed(20261223);
-    app::RegisterGameComponents(engine->GetWorld().Registry());
-    const std::string& packed = engine->Config().generatedDir;
-    Common::AssetFiles::SetPackagedRoot(packed + "/Resources");
-    ZarResFrame::PathHelper::SetDataPath(packed);
-    ZarResFrame::PathHelper::SetStreamingAssetsPath(packed + "/StreamingAssets");
-    ZarResFrame::PathHelper::SetPersistentDataPath(dataDir);
-    app::StartGameServices(*engine);
+    app::StartGame(*engine);
     engine->Store().SetInt("IsPrivatcy", 1);  // the consent was given on an earlier run
     if (!engine->Scenes().LoadSceneNow("Load")) {
       error = "the Load scene does not load";
