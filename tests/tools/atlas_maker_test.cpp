@@ -1,5 +1,4 @@
 // atlas_maker end to end: packs the fixture folder and checks the JSON, the PNG and the pixels.
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,12 +9,15 @@
 #include <sstream>
 #include <string>
 
+#include "tests/tools/png_read.h"
 #include "tests/tools/tool_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using tools_test::Image;
+using tools_test::LoadPng;
 using tools_test::RunTool;
 using tools_test::ScratchDir;
 
@@ -35,30 +37,6 @@ json ReadJson(const fs::path& p) {
   std::stringstream ss;
   ss << in.rdbuf();
   return json::parse(ss.str(), nullptr, false);
-}
-
-// The decoded PNG, pixels as straight (not premultiplied) 0xAARRGGBB.
-struct Image {
-  int w = 0, h = 0;
-  std::vector<uint32_t> px;
-  uint32_t At(int x, int y) const { return px[static_cast<size_t>(y) * w + x]; }
-};
-
-Image LoadPng(const fs::path& p) {
-  Image img;
-  cairo_surface_t* s = cairo_image_surface_create_from_png(p.c_str());
-  if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
-    img.w = cairo_image_surface_get_width(s);
-    img.h = cairo_image_surface_get_height(s);
-    int stride = cairo_image_surface_get_stride(s);
-    const unsigned char* d = cairo_image_surface_get_data(s);
-    for (int y = 0; y < img.h; y++) {
-      const uint32_t* row = reinterpret_cast<const uint32_t*>(d + static_cast<size_t>(y) * stride);
-      img.px.insert(img.px.end(), row, row + img.w);
-    }
-  }
-  cairo_surface_destroy(s);
-  return img;
 }
 
 struct Packed {

@@ -1,6 +1,5 @@
 // level_icons end to end: draws the fixture levels, packs them with atlas_maker and reads the atlas
 // back to check the sprites and what the thumbnails show.
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,41 +11,20 @@
 #include <string>
 #include <vector>
 
+#include "tests/tools/png_read.h"
 #include "tests/tools/tool_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using tools_test::Image;
+using tools_test::LoadPng;
 using tools_test::RunTool;
 using tools_test::ScratchDir;
 
 const fs::path kFixture = fs::path(PUZZLES_SOURCE_DIR) / "tests/tools/fixtures/level_icons";
 constexpr int kSize = 180;
-
-// Pixels as cairo gives them: premultiplied 0xAARRGGBB (equal to straight colour where opaque).
-struct Image {
-  int w = 0, h = 0;
-  std::vector<uint32_t> px;
-  uint32_t At(int x, int y) const { return px[static_cast<size_t>(y) * w + x]; }
-};
-
-Image LoadPng(const fs::path& p) {
-  Image img;
-  cairo_surface_t* s = cairo_image_surface_create_from_png(p.c_str());
-  if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
-    img.w = cairo_image_surface_get_width(s);
-    img.h = cairo_image_surface_get_height(s);
-    int stride = cairo_image_surface_get_stride(s);
-    const unsigned char* d = cairo_image_surface_get_data(s);
-    for (int y = 0; y < img.h; y++) {
-      const uint32_t* row = reinterpret_cast<const uint32_t*>(d + static_cast<size_t>(y) * stride);
-      img.px.insert(img.px.end(), row, row + img.w);
-    }
-  }
-  cairo_surface_destroy(s);
-  return img;
-}
 
 int Alpha(uint32_t p) { return static_cast<int>(p >> 24); }
 int Red(uint32_t p) { return static_cast<int>((p >> 16) & 0xFF); }
