@@ -37,15 +37,12 @@
 #include <string>
 #include <vector>
 
-#include "app/game_setup.h"
-#include "common/appface/asset_files.h"
+#include "bench/support/started_game.h"
 #include "common/audio/audio_mgr.h"
-#include "common/utils/random.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/runtime/engine.h"
 #include "engine/store/kv_store.h"
-#include "framework/res/path_helper.h"
 #include "framework/res/res_mgr.h"
 #include "game/game1/game1_board.h"
 #include "game/game1view/game_control.h"
@@ -162,28 +159,10 @@ struct Game1Scene {
   Game::GameControl* control = nullptr;
 
   bool Start(int width, int height, int level, std::string& error) {
-    std::string pattern = (fs::temp_directory_path() / "game1_bench_XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-      error = "no temporary data folder";
-      return false;
-    }
-    dataDir = pattern;
-    eng::EngineConfig c;
-    c.headless = true;
-    c.renderWidth = width;
-    c.renderHeight = height;
-    c.contentDir = GAME1_CONTENT_DIR;
-    c.generatedDir = GAME1_GENERATED_DIR;
-    c.dataDir = dataDir;
-    engine = std::make_unique<eng::Engine>(c);
-    if (!engine->Init()) {
-      error = "the engine does not start";
-      return false;
-    }
-    // As the desktop program starts (app/main.cpp), then straight into the Game 1 scene.
-    Common::Utils::SetRandomSeed(20261223);
-    app::StartGame(*engine);
-    engine->Store().SetInt("IsPrivatcy", 1);  // the consent was given on an earlier run
+    // As the desktop program starts, then straight into the Game 1 scene.
+    engine = bench_support::StartShippedGame(GAME1_CONTENT_DIR, GAME1_GENERATED_DIR, width, height, "game1_bench",
+                                             dataDir, error);
+    if (!engine) return false;
     Game::LevelMgr::Instance().levelData1 = nullptr;
     Game::GamePrefs::Instance().chooseLevel = level;
     if (!engine->Scenes().LoadSceneNow("Game1")) {

@@ -18,14 +18,11 @@
 #include <memory>
 #include <string>
 
-#include "app/game_setup.h"
-#include "common/appface/asset_files.h"
-#include "common/utils/random.h"
+#include "bench/support/started_game.h"
 #include "engine/core/world.h"
 #include "engine/runtime/engine.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
-#include "framework/res/path_helper.h"
 #include "framework/res/res_mgr.h"
 
 namespace {
@@ -37,28 +34,9 @@ struct Home {
   eng::Rect area;
 
   bool Start(std::string& error) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "home_bench_XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-      error = "no temporary data folder";
-      return false;
-    }
-    dataDir = pattern;
-    eng::EngineConfig c;
-    c.headless = true;
-    c.renderWidth = 1080;
-    c.renderHeight = 1920;
-    c.contentDir = HOME_CONTENT_DIR;
-    c.generatedDir = HOME_GENERATED_DIR;
-    c.dataDir = dataDir;
-    engine = std::make_unique<eng::Engine>(c);
-    if (!engine->Init()) {
-      error = "the engine does not start";
-      return false;
-    }
-    // As the desktop program starts (app/main.cpp).
-    Common::Utils::SetRandomSeed(20261223);
-    app::StartGame(*engine);
-    engine->Store().SetInt("IsPrivatcy", 1);  // the consent was given on an earlier run
+    engine = bench_support::StartShippedGame(HOME_CONTENT_DIR, HOME_GENERATED_DIR, 1080, 1920, "home_bench", dataDir,
+                                             error);
+    if (!engine) return false;
     if (!engine->Scenes().LoadSceneNow("Load")) {
       error = "the Load scene does not load";
       return false;
