@@ -50,6 +50,7 @@
 #include "tests/engine/store/temp_dir.h"
 #include "tests/support/headless_engine.h"
 #include "tests/support/scripted_engine.h"
+#include "tests/support/game_services_reset.h"
 
 namespace Game {
 namespace {
@@ -101,17 +102,7 @@ class Game1SceneTest : public ::testing::Test {
     LevelMgr::Instance().SetTextSource({});
     Common::AudioMgr::Reset();
     engine.reset();
-    PlatformToGame::ResetStatics();
-    GameMgr::ResetStatics();
-    ZarPlatform::AB_Interstitial::Reset();
-    ZarPlatform::AdMgr::Instance().Reset();
-    AppFaceMgr::Instance().Reset();
-    Common::AppFace::AssembleAppFace(nullptr);
-    ZarPlatform::AppFace::AssembleAppFace(nullptr);
-    PuzzleModule::AppFace::AssembleAppFace(nullptr);
-    ZarPlatform::GameToPlatform::Instance().Reset();
-    Common::AssetFiles::SetPackagedRoot("");
-    ZarResFrame::ResMgr::Reset();
+    test_support::ResetGameServices();
   }
 
   // Loads the shipped scene for `level` and lets it start.

@@ -25,6 +25,7 @@
 #include "tests/engine/store/temp_dir.h"
 #include "tests/support/headless_engine.h"
 #include "tests/support/scripted_engine.h"
+#include "tests/support/game_services_reset.h"
 
 namespace Game::test {
 
@@ -52,14 +53,7 @@ class HomeFixture : public ::testing::Test {
   }
   void TearDown() override {
     engine.reset();
-    GameMgr::ResetStatics();
-    AppFaceMgr::Instance().Reset();
-    Common::AppFace::AssembleAppFace(nullptr);
-    ZarPlatform::AppFace::AssembleAppFace(nullptr);
-    PuzzleModule::AppFace::AssembleAppFace(nullptr);
-    ZarPlatform::GameToPlatform::Instance().Reset();
-    Common::AssetFiles::SetPackagedRoot("");
-    ZarResFrame::ResMgr::Reset();
+    test_support::ResetGameServices();
   }
 
   /// A scene called `name` with nothing in it.

@@ -34,6 +34,7 @@
 #include "tests/engine/store/temp_dir.h"
 #include "tests/support/headless_engine.h"
 #include "tests/support/scripted_engine.h"
+#include "tests/support/game_services_reset.h"
 
 namespace Game {
 namespace {
@@ -73,14 +74,7 @@ class LevelListsTest : public ::testing::Test {
     GameMgr::ResetStatics();
     PlatformToGame::ResetStatics();
     engine.reset();
-    AppFaceMgr::Instance().Reset();
-    Common::AppFace::AssembleAppFace(nullptr);
-    ZarPlatform::AppFace::AssembleAppFace(nullptr);
-    PuzzleModule::AppFace::AssembleAppFace(nullptr);
-    ZarPlatform::AdMgr::Instance().Reset();
-    ZarPlatform::GameToPlatform::Instance().Reset();
-    Common::AssetFiles::SetPackagedRoot("");
-    ZarResFrame::ResMgr::Reset();
+    test_support::ResetGameServices();
   }
 
   eng::GameObject* Ui(const std::string& name, eng::GameObject* parent) {

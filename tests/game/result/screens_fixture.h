@@ -33,6 +33,7 @@
 #include "tests/engine/store/temp_dir.h"
 #include "tests/support/headless_engine.h"
 #include "tests/support/scripted_engine.h"
+#include "tests/support/game_services_reset.h"
 
 namespace Game::test {
 
@@ -76,17 +77,7 @@ class ScreensFixture : public ::testing::Test {
     EconomyHooks::Reset();
     GamePrefs::Instance().SetNowTime({});
     engine.reset();
-    PlatformToGame::ResetStatics();
-    GameMgr::ResetStatics();
-    ZarPlatform::AB_Interstitial::Reset();
-    ZarPlatform::AdMgr::Instance().Reset();
-    AppFaceMgr::Instance().Reset();
-    Common::AppFace::AssembleAppFace(nullptr);
-    ZarPlatform::AppFace::AssembleAppFace(nullptr);
-    PuzzleModule::AppFace::AssembleAppFace(nullptr);
-    ZarPlatform::GameToPlatform::Instance().Reset();
-    Common::AssetFiles::SetPackagedRoot("");
-    ZarResFrame::ResMgr::Reset();
+    test_support::ResetGameServices();
   }
 
   /// The game clock's day (noon), for the daily entries.
