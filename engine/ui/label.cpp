@@ -136,18 +136,38 @@ float Label::FitSizePx(float boxW, float boxH) const {
     Vec2 m = MeasurePx(static_cast<float>(px), wrapping_ ? boxW : 0);
     return m.x <= boxW + 0.5f && m.y <= boxH + 0.5f;
   };
-  // The largest size that fits; the smallest one when nothing does.
-  int best = lo;
-  if (fits(lo)) {
-    int a = lo, b = hi;
-    while (a < b) {
-      int mid = (a + b + 1) / 2;
-      if (fits(mid))
-        a = mid;
-      else
-        b = mid - 1;
+  // The largest size that fits; the smallest one when nothing does. Every size measured lays the
+  // text out in a font of its own, so the search starts where the answer usually is: most texts
+  // fit at the largest size, and the others near the size their overflow at it predicts.
+  int best = hi;
+  if (!fits(hi)) {
+    best = lo;
+    if (lo < hi && fits(lo)) {
+      int a = lo, b = hi;  // a fits, b does not
+      const Vec2 m = MeasurePx(static_cast<float>(hi), wrapping_ ? boxW : 0);
+      // Width grows with the size; wrapped text grows in height about with its square.
+      float ratio = 1;
+      if (m.x > boxW + 0.5f && m.x > 0) ratio = std::min(ratio, boxW / m.x);
+      if (m.y > boxH + 0.5f && m.y > 0) ratio = std::min(ratio, wrapping_ ? std::sqrt(boxH / m.y) : boxH / m.y);
+      if (b - a > 1) {
+        const int guess = std::clamp(static_cast<int>(hi * ratio), a + 1, b - 1);
+        if (fits(guess)) {
+          a = guess;
+          if (a + 1 < b && !fits(a + 1)) b = a + 1;
+        } else {
+          b = guess;
+          if (b - 1 > a && fits(b - 1)) a = b - 1;
+        }
+      }
+      while (b - a > 1) {
+        const int mid = a + (b - a) / 2;
+        if (fits(mid))
+          a = mid;
+        else
+          b = mid;
+      }
+      best = a;
     }
-    best = a;
   }
   fitted_ = {revision_, fonts, boxW, boxH, static_cast<float>(best)};
   return fitted_.sizePx;

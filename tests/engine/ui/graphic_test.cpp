@@ -273,6 +273,49 @@ TEST_F(DrawTest, BestFitShrinksLongTextsToFit) {
   EXPECT_GT(label->UsedFontSize(), 30) << "a short text grows back to the largest size that fits";
 }
 
+// Best fit picks the largest size whose measured text fits the box, whatever the shape of the
+// text: short, long, wrapped into lines, several paragraphs, too long even at the smallest size.
+TEST_F(DrawTest, BestFitFindsTheLargestSizeThatFits) {
+  struct Case {
+    const char* text;
+    bool wrapping;
+    float w, h;
+  };
+  const Case cases[] = {
+      {"Go", false, 150, 40},
+      {"Congratulations, champion", false, 150, 40},
+      {"Congratulations, champion", false, 290, 60},
+      {"Loading...", false, 120, 12},
+      {"We use your data only to run the game and its adverts; read the policy below.", true, 260, 90},
+      {"We use your data only to run the game and its adverts; read the policy below.", true, 280, 200},
+      {"First line\nSecond line\nThird", true, 250, 70},
+      {"Supercalifragilisticexpialidocious words do not shrink gracefully", false, 40, 40},
+  };
+  GameObject* canvas = Screen(300);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(int(c.w)) + "x" + std::to_string(int(c.h)));
+    GameObject* box = Place(canvas, 0, 0, c.w, c.h);
+    auto* label = box->AddComponent<Label>();
+    label->SetWrapping(c.wrapping);
+    label->SetText(c.text);
+    Render();  // lays the box out: wrapped text is measured at its width
+    int expected = 6;  // the smallest size when none fits
+    for (int px = 6; px <= 48; px++) {
+      label->SetFontSize(static_cast<float>(px));
+      // Wrapped lines are as wide as the box at most (no word here is wider than it at 48).
+      const bool wide = !c.wrapping && label->PreferredWidth() > c.w + 0.5f;
+      if (!wide && label->PreferredHeight() <= c.h + 0.5f) expected = px;
+    }
+    label->SetFontSize(48);
+    label->SetBestFit(true);
+    label->SetMinSize(6);
+    label->SetMaxSize(48);
+    Render();
+    EXPECT_EQ(label->UsedFontSize(), expected);
+    W().DestroyImmediate(box);
+  }
+}
+
 TEST_F(DrawTest, OrderMasksAndSorting) {
   GameObject* canvas = Screen(200);
   AddImage(Place(canvas, 0, 0, 120, 120, "Under"), {1, 0, 0, 1});
