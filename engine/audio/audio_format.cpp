@@ -33,8 +33,49 @@ std::optional<AudioStreamInfo> Fail(std::string* error, std::string reason) {
   return std::nullopt;
 }
 
+// Plain PCM and float WAVs, nearly all a game ships, are measured from their chunk headers; the
+// music is megabytes, and SDL's parser would copy every sample to say how long it is.
+std::optional<AudioStreamInfo> ProbePlainWav(std::span<const uint8_t> b) {
+  if (!StartsWith(b, 0, "RIFF")) return std::nullopt;  // RF64 keeps its sizes elsewhere
+  uint16_t tag = 0, channels = 0, blockAlign = 0, bits = 0;
+  uint32_t rate = 0;
+  bool haveFormat = false;
+  for (size_t at = 12; at + 8 <= b.size();) {
+    const uint32_t size = Le32(b.data() + at + 4);
+    const size_t body = at + 8;
+    if (StartsWith(b, at, "fmt ")) {
+      if (size < 16 || body + 16 > b.size()) return std::nullopt;
+      const uint8_t* f = b.data() + body;
+      tag = Le16(f);
+      channels = Le16(f + 2);
+      rate = Le32(f + 4);
+      blockAlign = Le16(f + 12);
+      bits = Le16(f + 14);
+      // WAVE_FORMAT_EXTENSIBLE names the real encoding in its sub-format.
+      if (tag == 0xFFFE && size >= 40 && body + 26 <= b.size()) tag = Le16(f + 24);
+      haveFormat = true;
+    } else if (StartsWith(b, at, "data")) {
+      const bool pcm = tag == 1 && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
+      const bool real = tag == 3 && bits == 32;
+      if (!haveFormat || !(pcm || real) || channels == 0 || rate == 0 || blockAlign != channels * (bits / 8))
+        return std::nullopt;
+      const size_t dataBytes = std::min<size_t>(size, b.size() - body);
+      AudioStreamInfo info;
+      info.format = "WAV";
+      info.sampleRate = static_cast<int>(std::min<uint32_t>(rate, std::numeric_limits<int>::max()));
+      info.channels = channels;
+      info.seconds = static_cast<double>(dataBytes / blockAlign) / rate;
+      return info;
+    }
+    at = body + size + (size & 1);  // chunks are padded to even sizes
+  }
+  return std::nullopt;
+}
+
 std::optional<AudioStreamInfo> ProbeWav(std::span<const uint8_t> b, std::string* error) {
-  // SDL's own parser knows every WAV variant SDL_mixer plays (ADPCM, float, extensible...).
+  if (auto plain = ProbePlainWav(b)) return plain;
+  // SDL's own parser knows every other WAV variant SDL_mixer plays (ADPCM, RF64...) and says
+  // what is wrong with a broken one.
   SDL_RWops* rw = SDL_RWFromConstMem(b.data(), static_cast<int>(b.size()));
   if (!rw) return Fail(error, SDL_GetError());
   SDL_AudioSpec wav{};

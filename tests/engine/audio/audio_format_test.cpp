@@ -12,6 +12,39 @@ using test::OggPage;
 
 std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
 
+void Put(std::vector<uint8_t>& out, uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; i++) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+// A WAV of `frames` silent frames in the given encoding (1 PCM, 3 float), with an odd-sized
+// chunk of other data before the samples when `listChunk`.
+std::vector<uint8_t> Wav(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits, uint32_t frames,
+                         bool listChunk) {
+  const uint32_t dataBytes = frames * channels * (bits / 8);
+  std::vector<uint8_t> out = Bytes("RIFF");
+  Put(out, 0, 4);  // filled in below
+  for (char c : std::string("WAVEfmt ")) out.push_back(static_cast<uint8_t>(c));
+  Put(out, 16, 4);
+  Put(out, tag, 2);
+  Put(out, channels, 2);
+  Put(out, rate, 4);
+  Put(out, rate * channels * (bits / 8), 4);
+  Put(out, channels * (bits / 8), 2);
+  Put(out, bits, 2);
+  if (listChunk) {
+    for (char c : std::string("LIST")) out.push_back(static_cast<uint8_t>(c));
+    Put(out, 5, 4);
+    for (char c : std::string("abcde")) out.push_back(static_cast<uint8_t>(c));
+    out.push_back(0);  // the pad byte of an odd chunk
+  }
+  for (char c : std::string("data")) out.push_back(static_cast<uint8_t>(c));
+  Put(out, dataBytes, 4);
+  out.resize(out.size() + dataBytes, bits == 8 ? 0x80 : 0);
+  const uint32_t riff = static_cast<uint32_t>(out.size() - 8);
+  for (int i = 0; i < 4; i++) out[4 + i] = static_cast<uint8_t>(riff >> (8 * i));
+  return out;
+}
+
 TEST(ProbeAudio, ReadsLengthFromHeaders) {
   const std::vector<int16_t> half = test::Tone(0.5, 22050);
   struct Case {
@@ -24,6 +57,10 @@ TEST(ProbeAudio, ReadsLengthFromHeaders) {
   const Case cases[] = {
       {"wav", EncodeWavPcm16(half, 22050), "WAV", 22050, 1, 0.5},
       {"empty wav", EncodeWavPcm16({}, 8000), "WAV", 8000, 1, 0.0},
+      {"stereo wav with a chunk before its samples", Wav(1, 2, 44100, 16, 22050, true), "WAV", 44100, 2, 0.5},
+      {"8-bit wav", Wav(1, 1, 8000, 8, 2000, false), "WAV", 8000, 1, 0.25},
+      {"24-bit wav", Wav(1, 2, 48000, 24, 12000, true), "WAV", 48000, 2, 0.25},
+      {"float wav", Wav(3, 1, 32000, 32, 8000, false), "WAV", 32000, 1, 0.25},
       {"flac", test::Flac(half, 22050), "FLAC", 22050, 1, 0.5},
       {"flac behind an ID3 tag",
        Concat({{'I', 'D', '3', 4, 0, 0, 0, 0, 0, 3, 'a', 'b', 'c'}, test::Flac(half, 22050)}), "FLAC", 22050,
@@ -70,6 +107,8 @@ TEST(ProbeAudio, RejectsWhatIsNotASound) {
       {"text", Bytes("this is not a sound file at all")},
       {"wav header cut short", std::vector<uint8_t>(wav.begin(), wav.begin() + 20)},
       {"wav with no channels", zeroChannelWav},
+      {"wav of 16-bit floats", Wav(3, 1, 8000, 16, 100, false)},
+      {"wav of rate 0", Wav(1, 1, 0, 16, 100, false)},
       {"ogg magic only", Bytes("OggS")},
       {"ogg page cut short", std::vector<uint8_t>(vorbisPage.begin(), vorbisPage.begin() + 30)},
       {"ogg of an unknown codec", OggPage(1, 100, unknownCodec)},
