@@ -11,9 +11,64 @@
 
 namespace eng {
 
+Texture::Texture(SDL_Renderer* renderer, std::future<DecodedPicture> decoding, int w, int h, std::string name)
+    : decoding_(std::make_unique<Decoding>(Decoding{renderer, std::move(decoding)})),
+      w_(w),
+      h_(h),
+      name_(std::move(name)) {}
+
 Texture::~Texture() {
+  if (decoding_ && decoding_->picture.valid()) SDL_FreeSurface(decoding_->picture.get().surface);
   if (tex_) SDL_DestroyTexture(tex_);
 }
+
+SDL_Texture* Texture::Sdl() const {
+  if (decoding_) Finish();
+  return tex_;
+}
+
+void Texture::Finish() const {
+  std::unique_ptr<Decoding> d = std::move(decoding_);
+  DecodedPicture picture = d->picture.get();
+  SDL_Surface* surface = picture.surface;
+  if (!surface) {
+    LogError("'" + name_ + "' is not a picture: " + picture.error);
+    return;
+  }
+  if (surface->w != w_ || surface->h != h_) {
+    LogError("'" + name_ + "' is " + std::to_string(surface->w) + "x" + std::to_string(surface->h) +
+             " but its header says " + std::to_string(w_) + "x" + std::to_string(h_));
+  } else {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    tex_ = SDL_CreateTextureFromSurface(d->renderer, surface);
+    if (tex_)
+      SDL_SetTextureBlendMode(tex_, SDL_BLENDMODE_BLEND);
+    else
+      LogError("cannot make a texture of '" + name_ + "': " + SDL_GetError());
+  }
+  SDL_FreeSurface(surface);
+}
+
+namespace {
+
+// The size a PNG's header gives (its first chunk is IHDR); false when it is not a PNG.
+bool PngSize(const std::string& bytes, int& w, int& h) {
+  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (bytes.size() < 33 || bytes.compare(0, 8, reinterpret_cast<const char*>(kSignature), 8) != 0 ||
+      bytes.compare(12, 4, "IHDR") != 0)
+    return false;
+  auto be32 = [&](size_t at) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+  };
+  const uint32_t pw = be32(16), ph = be32(20);
+  if (pw == 0 || ph == 0 || pw > 16384 || ph > 16384) return false;
+  w = static_cast<int>(pw);
+  h = static_cast<int>(ph);
+  return true;
+}
+
+}  // namespace
 
 SpritePtr SpriteAtlas::Get(const std::string& sprite) const {
   auto it = sprites_.find(sprite);
@@ -118,7 +173,22 @@ AtlasPtr Gfx::AtlasFromJson(const std::string& name, const std::string& text,
     LogError("atlas '" + name + "': texture '" + j["texture"].get<std::string>() + "' is missing");
     return nullptr;
   }
-  TexturePtr tex = TextureFromBytes(*bytes, name);
+  TexturePtr tex;
+  int w = 0, h = 0;
+  if (PngSize(*bytes, w, h)) {
+    // Decoding a large atlas takes milliseconds the screen that asked for it can spend laying
+    // itself out; only its drawing waits.
+    auto decode = [png = std::move(*bytes)]() {
+      DecodedPicture out;
+      SDL_RWops* rw = SDL_RWFromConstMem(png.data(), static_cast<int>(png.size()));
+      out.surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
+      if (!out.surface) out.error = IMG_GetError();  // SDL's error text is per thread
+      return out;
+    };
+    tex = std::make_shared<Texture>(renderer_, std::async(std::launch::async, std::move(decode)), w, h, name);
+  } else {
+    tex = TextureFromBytes(*bytes, name);
+  }
   if (!tex) return nullptr;
   auto atlas = std::make_shared<SpriteAtlas>(name, tex);
   float ppu = j.value("pixelsPerUnit", 100.0f);

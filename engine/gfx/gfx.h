@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -17,20 +18,38 @@
 
 namespace eng {
 
+/// A picture decoded off the main thread: the surface, or why there is none.
+struct DecodedPicture {
+  SDL_Surface* surface = nullptr;
+  std::string error;
+};
+
 /// A texture owned by the engine (destroyed with the last reference).
 class Texture {
 public:
   Texture(SDL_Texture* t, int w, int h, std::string name) : tex_(t), w_(w), h_(h), name_(std::move(name)) {}
+  /// A texture of `w` x `h` whose picture a worker is still decoding: it is made on `renderer`
+  /// at its first use (Sdl), after waiting for the decode if that has not ended. A decode that
+  /// fails, or gives another size, is logged then and leaves no texture.
+  Texture(SDL_Renderer* renderer, std::future<DecodedPicture> decoding, int w, int h, std::string name);
   ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
-  SDL_Texture* Sdl() const { return tex_; }
+  /// The SDL texture; null when there is none.
+  SDL_Texture* Sdl() const;
   int Width() const { return w_; }
   int Height() const { return h_; }
   const std::string& Name() const { return name_; }
 
 private:
-  SDL_Texture* tex_ = nullptr;
+  struct Decoding {
+    SDL_Renderer* renderer = nullptr;
+    std::future<DecodedPicture> picture;
+  };
+  void Finish() const;
+
+  mutable SDL_Texture* tex_ = nullptr;
+  mutable std::unique_ptr<Decoding> decoding_;
   int w_ = 0, h_ = 0;
   std::string name_;
 };
@@ -100,7 +119,9 @@ public:
   const TexturePtr& White() const { return white_; }
   /// A white circle (soft edge) used for dots and particles.
   const TexturePtr& Circle() const { return circle_; }
-  /// An atlas from its description text; texture bytes are read through `readFile(name)`.
+  /// An atlas from its description text; texture bytes are read through `readFile(name)`. A PNG
+  /// texture is decoded on a worker while the atlas is already in use: its sprites know their
+  /// rectangles at once, and the picture is waited for only when it is first drawn.
   AtlasPtr AtlasFromJson(const std::string& name, const std::string& json,
                          const std::function<std::optional<std::string>(const std::string&)>& readFile);
   /// A sprite covering a whole texture.

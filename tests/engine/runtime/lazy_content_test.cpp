@@ -37,6 +37,12 @@ struct LazyContent : ::testing::Test {
     Write(dir / "atlases" / "UI.json", R"({"texture": "UI.png", "pixelsPerUnit": 100,
       "sprites": {"age_badge": {"rect": [0, 0, 8, 8], "pivot": [0.5, 0.5], "border": [0, 0, 0, 0]}}})");
     Write(dir / "atlases" / "NoPicture.json", R"({"texture": "NoPicture.png", "sprites": {}})");
+    // A picture whose header is whole but whose pixels are cut off.
+    std::ifstream good(dir / "atlases" / "UI.png", std::ios::binary);
+    std::string png((std::istreambuf_iterator<char>(good)), std::istreambuf_iterator<char>());
+    Write(dir / "atlases" / "Cut.png", png.substr(0, 40));
+    Write(dir / "atlases" / "Cut.json", R"({"texture": "Cut.png",
+      "sprites": {"half": {"rect": [0, 0, 8, 4]}}})");
     Write(dir / "atlases" / "Broken.json", "{ not json");
     const std::vector<int16_t> tone(4410, 1000);
     const std::vector<uint8_t> wav = EncodeWavPcm16(tone, 44100);
@@ -60,7 +66,7 @@ struct LazyContent : ::testing::Test {
 
 TEST_F(LazyContent, AtlasesAreKnownAtStartAndReadOnFirstLookup) {
   SpriteLibrary& sprites = engine->Sprites();
-  for (const char* name : {"UI", "NoPicture", "Broken"}) {
+  for (const char* name : {"UI", "NoPicture", "Broken", "Cut"}) {
     EXPECT_TRUE(sprites.HasAtlas(name)) << name;
     EXPECT_FALSE(sprites.IsAtlasLoaded(name)) << name;
   }
@@ -85,6 +91,34 @@ TEST_F(LazyContent, BadAtlasesFailOnceAndCountAsMissing) {
     EXPECT_FALSE(sprites.TryFind(ref));
     EXPECT_EQ(log.Errors(), first) << "the loader is not asked again: " << log.Text();
   }
+}
+
+// An atlas's picture is decoded on a worker; the sprites are there at once and the texture when
+// it is first drawn. A picture that fails to decode says so then and draws nothing.
+TEST_F(LazyContent, AtlasPicturesArriveByTheirFirstDraw) {
+  SpriteLibrary& sprites = engine->Sprites();
+  SpritePtr badge = sprites.Find("UI/age_badge");
+  ASSERT_TRUE(badge);
+  ASSERT_TRUE(badge->texture);
+  EXPECT_EQ(badge->texture->Width(), 8);
+  EXPECT_EQ(badge->texture->Height(), 8);
+  SDL_Texture* texture = badge->texture->Sdl();
+  ASSERT_NE(texture, nullptr);
+  int w = 0, h = 0;
+  ASSERT_EQ(SDL_QueryTexture(texture, nullptr, nullptr, &w, &h), 0);
+  EXPECT_EQ(w, 8);
+  EXPECT_EQ(h, 8);
+  EXPECT_EQ(badge->texture->Sdl(), texture) << "made once";
+
+  LogCapture log;
+  SpritePtr half = sprites.Find("Cut/half");
+  ASSERT_TRUE(half) << "its description is sound";
+  EXPECT_EQ(half->rect.h, 4);
+  EXPECT_EQ(half->texture->Sdl(), nullptr);
+  EXPECT_EQ(log.Errors(), 1) << log.Text();
+  EXPECT_NE(log.Text().find("Cut"), std::string::npos) << log.Text();
+  EXPECT_EQ(half->texture->Sdl(), nullptr);
+  EXPECT_EQ(log.Errors(), 1) << "said once";
 }
 
 TEST_F(LazyContent, LoadersGiveWayToAddedAtlasesAndRemoval) {
