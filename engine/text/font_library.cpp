@@ -54,16 +54,27 @@ FontLibrary::FontLibrary() {
   } else {
     ttfReady_ = true;
   }
-  fcReady_ = FcInit() == FcTrue;
-  if (fcReady_) ++gFontconfigUsers;
-  if (!fcReady_) LogError("text: fontconfig failed to initialise; only added font files can be used");
+  // Reading fontconfig's configuration and caches takes milliseconds that the window's set-up
+  // and the first scene can hide: it runs on a worker until the first lookup of a system font.
+  // Counted from here, so no other library's FcFini can run while it starts.
+  ++gFontconfigUsers;
+  fcStart_ = std::async(std::launch::async, [] { return FcInit() == FcTrue; });
   scriptMissingLogged_.assign(static_cast<size_t>(Script::Other) + 1, false);
 }
 
 FontLibrary::~FontLibrary() {
   CloseAll();
   if (ttfReady_) TTF_Quit();
-  if (fcReady_ && --gFontconfigUsers == 0) FcFini();
+  FontconfigReady();
+  if (--gFontconfigUsers == 0) FcFini();
+}
+
+bool FontLibrary::FontconfigReady() {
+  if (fcStart_.valid()) {
+    fcReady_ = fcStart_.get();
+    if (!fcReady_) LogError("text: fontconfig failed to initialise; only added font files can be used");
+  }
+  return fcReady_;
 }
 
 void FontLibrary::CloseAll() {
@@ -123,7 +134,7 @@ int FontLibrary::FaceIndex(const std::string& path, int index, const std::string
 }
 
 int FontLibrary::MatchSystemFace(Script script, bool bold, bool italic) {
-  if (!fcReady_) return -1;
+  if (!FontconfigReady()) return -1;
   FcPattern* pat = SansPattern();
   if (!pat) return -1;
   FcPatternAddString(pat, FC_LANG, reinterpret_cast<const FcChar8*>(ScriptLanguage(script)));
@@ -146,7 +157,7 @@ int FontLibrary::SystemFaceForChar(char32_t c) {
   auto cached = systemFaceByChar_.find(c);
   if (cached != systemFaceByChar_.end()) return cached->second;
   int face = -1;
-  if (fcReady_) {
+  if (FontconfigReady()) {
     FcPattern* pat = SansPattern();
     FcCharSet* want = FcCharSetCreate();
     if (pat && want) {

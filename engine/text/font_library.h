@@ -7,6 +7,7 @@
 // The engine owns one FontLibrary; it is not thread-safe. Create it after SDL_Init; it keeps
 // SDL_ttf initialised (TTF_Init is reference-counted) for its own lifetime.
 #include <cstdint>
+#include <future>
 #include <map>
 #include <string>
 #include <tuple>
@@ -106,8 +107,11 @@ class FontLibrary {
   FontHandle OpenFace(int face, int pixelSize, bool bold, bool italic);
   void CheckShaping(TTF_Font* font);
   void CloseAll();
+  // Waits for fontconfig's start (see the constructor); true when it can be asked.
+  bool FontconfigReady();
 
   bool ttfReady_ = false;
+  std::future<bool> fcStart_;
   bool fcReady_ = false;
   bool shapingChecked_ = false;
   bool shapingAvailable_ = true;
