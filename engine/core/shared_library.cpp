@@ -5,8 +5,10 @@
 namespace eng {
 
 void* OpenSharedLibrary(const char* file, std::string* error) {
-  // RTLD_LOCAL: its symbols serve only the calls bound through it, never other libraries.
-  void* library = dlopen(file, RTLD_NOW | RTLD_LOCAL);
+  // RTLD_LAZY binds each of the library's own calls on first use, as for a linked library (binding
+  // all of them now costs tens of milliseconds for SDL_mixer's codecs). RTLD_LOCAL: its symbols
+  // serve only the calls bound through it, never other libraries.
+  void* library = dlopen(file, RTLD_LAZY | RTLD_LOCAL);
   if (!library && error) {
     const char* why = dlerror();
     *error = std::string("cannot load ") + file + ": " + (why ? why : "unknown reason");
