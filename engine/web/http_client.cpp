@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <atomic>
@@ -14,6 +13,7 @@
 #include <unordered_map>
 
 #include "engine/core/log.h"
+#include "engine/web/curl_library.h"
 
 namespace eng {
 namespace {
@@ -34,12 +34,22 @@ const char* KindName(Kind k) {
   return "?";
 }
 
-void GlobalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    CURLcode rc = curl_global_init(CURL_GLOBAL_DEFAULT);
-    if (rc != CURLE_OK) LogError(std::string("http: curl_global_init failed: ") + curl_easy_strerror(rc));
-  });
+// Form encoding as curl_easy_escape does it: every byte but A-Z a-z 0-9 - . _ ~ becomes %XX with
+// upper-case hex, so '+' and ' ' cannot be confused and UTF-8 goes byte by byte.
+void AppendPercentEncoded(std::string& out, const std::string& s) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  for (char ch : s) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                 c == '.' || c == '_' || c == '~';
+    if (plain) {
+      out += ch;
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 0x0F];
+    }
+  }
 }
 
 long Millis(float seconds) {
@@ -91,11 +101,13 @@ struct HttpClient::Impl {
     float lastProgress = -1.0f;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     Impl* owner = nullptr;
+    // Set by the worker before it makes `easy` or `headers`.
+    const CurlLibrary* curl = nullptr;
 
     ~Job() {
       if (file) std::fclose(file);
-      if (headers) curl_slist_free_all(headers);
-      if (easy) curl_easy_cleanup(easy);
+      if (headers) curl->slistFreeAll(headers);
+      if (easy) curl->easyCleanup(easy);
     }
   };
 
@@ -116,6 +128,13 @@ struct HttpClient::Impl {
   HttpRequestId nextId = 1;
   std::string userAgent = "puzzles/0.1";
 
+  // The worker opens libcurl and makes the multi handle; until it has, requests wait in
+  // `incoming` and cancels in `cancels`. Loading takes milliseconds, which the engine's start
+  // must not spend on its own thread.
+  enum class State { Loading, Ready, Unavailable };
+
+  CurlLoader loader = nullptr;
+
   // Shared with the worker, under `mutex`.
   std::mutex mutex;
   std::vector<std::unique_ptr<Job>> incoming;
@@ -123,19 +142,20 @@ struct HttpClient::Impl {
   std::vector<Finished> finished;
   std::unordered_map<HttpRequestId, float> progress;
   bool stop = false;
+  State state = State::Loading;
+  // "web client unavailable: <reason>", the error of every request once Unavailable.
+  std::string unavailable;
 
-  // Worker only (after construction).
+  // Written once by the worker, under `mutex`, when it turns Ready. The worker then uses them
+  // freely; the main thread only under `mutex` and only when Ready, to wake the worker.
+  const CurlLibrary* curl = nullptr;
   CURLM* multi = nullptr;
+
+  // Worker only.
   std::unordered_map<HttpRequestId, std::unique_ptr<Job>> active;
   std::thread worker;
 
-  Impl() {
-    GlobalInit();
-    multi = curl_multi_init();
-    if (!multi) {
-      LogError("http: curl_multi_init failed; every request will fail");
-      return;
-    }
+  explicit Impl(CurlLoader l) : loader(l) {
     worker = std::thread([this] { Run(); });
   }
 
@@ -143,10 +163,23 @@ struct HttpClient::Impl {
     {
       std::lock_guard<std::mutex> lock(mutex);
       stop = true;
+      WakeLocked();
     }
-    if (multi) curl_multi_wakeup(multi);
     if (worker.joinable()) worker.join();
-    if (multi) curl_multi_cleanup(multi);
+  }
+
+  // With `mutex` held: the worker sees new work at once instead of at its next poll timeout. A
+  // worker that is still loading reads the queues right after it is done.
+  void WakeLocked() {
+    if (state == State::Ready) curl->multiWakeup(multi);
+  }
+
+  static Finished UnavailableResult(HttpRequestId id, Kind kind, const std::string& error) {
+    Finished f;
+    f.id = id;
+    f.kind = kind;
+    f.error = error;
+    return f;
   }
 
   HttpRequestId Submit(std::unique_ptr<Job> job, Pending record) {
@@ -158,26 +191,49 @@ struct HttpClient::Impl {
     record.url = job->url;
     record.destPath = job->destPath;
     pending.emplace(id, std::move(record));
-    if (!multi) {
-      Finished f;
-      f.id = id;
-      f.kind = job->kind;
-      f.error = "HTTP client is not available";
-      std::lock_guard<std::mutex> lock(mutex);
-      finished.push_back(std::move(f));
+    std::lock_guard<std::mutex> lock(mutex);
+    if (state == State::Unavailable) {
+      finished.push_back(UnavailableResult(id, job->kind, unavailable));
       return id;
     }
-    {
-      std::lock_guard<std::mutex> lock(mutex);
-      incoming.push_back(std::move(job));
-    }
-    curl_multi_wakeup(multi);
+    incoming.push_back(std::move(job));
+    WakeLocked();
     return id;
   }
 
   // ---- worker thread ----
 
+  // Opens libcurl and makes the multi handle; false, with every queued request failed and the
+  // client turned Unavailable, when either fails.
+  bool Open() {
+    std::string why;
+    const CurlLibrary* lib = loader ? loader(&why) : nullptr;
+    CURLM* m = lib ? lib->multiInit() : nullptr;
+    if (m) {
+      std::lock_guard<std::mutex> lock(mutex);
+      curl = lib;
+      multi = m;
+      state = State::Ready;
+      return true;
+    }
+    if (lib) why = "curl_multi_init failed";
+    if (why.empty()) why = "unknown reason";
+    std::string error = "web client unavailable: " + why;
+    LogError("http: " + error);
+    std::lock_guard<std::mutex> lock(mutex);
+    state = State::Unavailable;
+    unavailable = error;
+    for (auto& job : incoming) {
+      if (std::find(cancels.begin(), cancels.end(), job->id) == cancels.end())
+        finished.push_back(UnavailableResult(job->id, job->kind, error));
+    }
+    incoming.clear();
+    cancels.clear();
+    return false;
+  }
+
   void Run() {
+    if (!Open()) return;
     std::vector<std::unique_ptr<Job>> newJobs;
     std::vector<HttpRequestId> newCancels;
     for (;;) {
@@ -198,17 +254,20 @@ struct HttpClient::Impl {
       newCancels.clear();
 
       int running = 0;
-      curl_multi_perform(multi, &running);
+      curl->multiPerform(multi, &running);
       int left = 0;
-      while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+      while (CURLMsg* msg = curl->multiInfoRead(multi, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
         Job* job = nullptr;
-        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&job));
+        curl->easyGetinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&job));
         if (job) Finish(job->id, msg->data.result);
       }
-      curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+      curl->multiPoll(multi, nullptr, 0, 1000, nullptr);
     }
     while (!active.empty()) Drop(active.begin()->first);
+    // Only the destructor sets `stop`, and it wakes no one after that, so nothing else can be
+    // using the handle now.
+    curl->multiCleanup(multi);
   }
 
   void Report(Finished f) {
@@ -260,9 +319,9 @@ struct HttpClient::Impl {
     CURL* e = job.easy;
     const HttpOptions& o = job.options;
     auto set = [&](CURLoption opt, auto value, const char* what) {
-      CURLcode rc = curl_easy_setopt(e, opt, value);
+      CURLcode rc = curl->easySetopt(e, opt, value);
       if (rc != CURLE_OK && error.empty())
-        error = std::string("cannot set ") + what + ": " + curl_easy_strerror(rc);
+        error = std::string("cannot set ") + what + ": " + curl->easyStrerror(rc);
       return rc == CURLE_OK;
     };
     set(CURLOPT_URL, job.url.c_str(), "address");
@@ -289,7 +348,7 @@ struct HttpClient::Impl {
       }
       // "Name;" is curl's way to send a header with an empty value.
       std::string line = value.empty() ? name + ";" : name + ": " + value;
-      curl_slist* next = curl_slist_append(job.headers, line.c_str());
+      curl_slist* next = curl->slistAppend(job.headers, line.c_str());
       if (!next) {
         if (error.empty()) error = "out of memory for headers";
         return false;
@@ -298,11 +357,11 @@ struct HttpClient::Impl {
     }
 
     if (job.kind == Kind::Post) {
-      job.postBody = EncodeWith(e, job.fields);
+      job.postBody = EncodeForm(job.fields);
       set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(job.postBody.size()), "body size");
       set(CURLOPT_POSTFIELDS, job.postBody.c_str(), "body");
       // Small forms gain nothing from waiting for "100 Continue".
-      curl_slist* next = curl_slist_append(job.headers, "Expect:");
+      curl_slist* next = curl->slistAppend(job.headers, "Expect:");
       if (next) job.headers = next;
     }
     if (job.headers) set(CURLOPT_HTTPHEADER, job.headers, "headers");
@@ -320,29 +379,10 @@ struct HttpClient::Impl {
     return error.empty();
   }
 
-  static std::string EncodeWith(CURL* easy, const HttpFields& fields) {
-    std::string out;
-    auto append = [&](const std::string& s) {
-      if (s.empty()) return;
-      char* escaped =
-          curl_easy_escape(easy, s.data(), static_cast<int>(std::min<size_t>(s.size(), INT32_MAX)));
-      if (escaped) {
-        out += escaped;
-        curl_free(escaped);
-      }
-    };
-    for (size_t i = 0; i < fields.size(); ++i) {
-      if (i) out += '&';
-      append(fields[i].first);
-      out += '=';
-      append(fields[i].second);
-    }
-    return out;
-  }
-
   void Start(std::unique_ptr<Job> job) {
     if (job->url.empty()) return Fail(*job, "empty address");
-    job->easy = curl_easy_init();
+    job->curl = curl;
+    job->easy = curl->easyInit();
     if (!job->easy) return Fail(*job, "curl_easy_init failed");
     if (job->kind == Kind::Download) {
       if (job->destPath.empty()) return Fail(*job, "no destination path");
@@ -355,10 +395,10 @@ struct HttpClient::Impl {
       Cleanup(*job);
       return Fail(*job, error);
     }
-    CURLMcode mc = curl_multi_add_handle(multi, job->easy);
+    CURLMcode mc = curl->multiAddHandle(multi, job->easy);
     if (mc != CURLM_OK) {
       Cleanup(*job);
-      return Fail(*job, std::string("cannot start transfer: ") + curl_multi_strerror(mc));
+      return Fail(*job, std::string("cannot start transfer: ") + curl->multiStrerror(mc));
     }
     HttpRequestId id = job->id;
     active.emplace(id, std::move(job));
@@ -377,7 +417,7 @@ struct HttpClient::Impl {
   void Drop(HttpRequestId id) {
     auto it = active.find(id);
     if (it == active.end()) return;
-    curl_multi_remove_handle(multi, it->second->easy);
+    curl->multiRemoveHandle(multi, it->second->easy);
     Cleanup(*it->second);
     active.erase(it);
   }
@@ -387,13 +427,13 @@ struct HttpClient::Impl {
     if (it == active.end()) return;
     std::unique_ptr<Job> job = std::move(it->second);
     active.erase(it);
-    curl_multi_remove_handle(multi, job->easy);
+    curl->multiRemoveHandle(multi, job->easy);
 
     Finished f;
     f.id = job->id;
     f.kind = job->kind;
     f.transportOk = result == CURLE_OK;
-    curl_easy_getinfo(job->easy, CURLINFO_RESPONSE_CODE, &f.status);
+    curl->easyGetinfo(job->easy, CURLINFO_RESPONSE_CODE, &f.status);
     if (result == CURLE_HTTP_RETURNED_ERROR) {
       // Downloads fail on error statuses inside curl; the status itself tells the story.
       f.transportOk = true;
@@ -403,7 +443,7 @@ struct HttpClient::Impl {
       } else if (job->writeFailed) {
         f.error = "cannot write " + job->partPath;
       } else {
-        f.error = job->errorBuffer[0] ? job->errorBuffer : curl_easy_strerror(result);
+        f.error = job->errorBuffer[0] ? job->errorBuffer : curl->easyStrerror(result);
       }
     }
     f.body = std::move(job->body);
@@ -553,18 +593,18 @@ struct HttpClient::Impl {
 
   bool Cancel(HttpRequestId id) {
     if (pending.erase(id) == 0) return false;
-    if (multi) {
-      {
-        std::lock_guard<std::mutex> lock(mutex);
-        cancels.push_back(id);
-      }
-      curl_multi_wakeup(multi);
+    std::lock_guard<std::mutex> lock(mutex);
+    // Once Unavailable nothing runs; the request's result is dropped in Deliver.
+    if (state != State::Unavailable) {
+      cancels.push_back(id);
+      WakeLocked();
     }
     return true;
   }
 };
 
-HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {}
+HttpClient::HttpClient() : HttpClient(&SharedCurlLibrary) {}
+HttpClient::HttpClient(CurlLoader loader) : impl_(std::make_unique<Impl>(loader)) {}
 HttpClient::~HttpClient() = default;
 
 HttpRequestId HttpClient::Get(const std::string& url, const HttpOptions& options, HttpCallback done) {
@@ -622,14 +662,13 @@ const std::string& HttpClient::UserAgent() const { return impl_->userAgent; }
 void HttpClient::SetUserAgent(std::string userAgent) { impl_->userAgent = std::move(userAgent); }
 
 std::string HttpClient::EncodeForm(const HttpFields& fields) {
-  GlobalInit();
-  CURL* easy = curl_easy_init();
-  if (!easy) {
-    LogError("http: curl_easy_init failed while encoding a form");
-    return {};
+  std::string out;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (i) out += '&';
+    AppendPercentEncoded(out, fields[i].first);
+    out += '=';
+    AppendPercentEncoded(out, fields[i].second);
   }
-  std::string out = Impl::EncodeWith(easy, fields);
-  curl_easy_cleanup(easy);
   return out;
 }
 

@@ -17,6 +17,12 @@ struct SDL_Surface;
 
 namespace eng {
 
+struct CurlLibrary;  // engine/web/curl_library.h
+
+/// Where a client gets libcurl from: called once, on the client's worker thread; the function
+/// table, or null with the reason in `error`. The default is SharedCurlLibrary.
+using CurlLoader = const CurlLibrary* (*)(std::string* error);
+
 /// Identifies one request of one HttpClient. Ids are never reused; 0 is never a valid id.
 using HttpRequestId = uint64_t;
 
@@ -94,7 +100,12 @@ using ProgressCallback = std::function<void(float)>;
 /// part of the address left out so that tokens stay out of the log.
 class HttpClient {
  public:
+  /// Returns at once: libcurl is opened on the worker thread, and requests made before it is
+  /// ready wait for it. When it cannot be opened every request fails with "web client
+  /// unavailable: <reason>".
   HttpClient();
+  /// A client on another source of libcurl (tests of the unavailable path).
+  explicit HttpClient(CurlLoader loader);
   /// Stops the worker; pending requests are cancelled and their callbacks never run. Partial
   /// download files are removed.
   ~HttpClient();

@@ -127,6 +127,10 @@ TEST(HttpFormEncoding, EscapesEverythingButUnreservedCharacters) {
       {{{"e", "é"}}, "e=%C3%A9"},
       {{{"k", ""}}, "k="},
       {{{"-._~", "AZaz09"}}, "-._~=AZaz09"},
+      {{{"a b", "c d"}, {"&", "="}}, "a%20b=c%20d&%26=%3D"},  // names are encoded too
+      {{{"u", "✓ 世"}}, "u=%E2%9C%93%20%E4%B8%96"},
+      {{{"s", "/?#%*!'()"}}, "s=%2F%3F%23%25%2A%21%27%28%29"},
+      {{{"c", std::string("\0\x1f\x7f\xff", 4)}}, "c=%00%1F%7F%FF"},
   };
   for (const Case& c : cases) EXPECT_EQ(HttpClient::EncodeForm(c.fields), c.encoded);
 }
