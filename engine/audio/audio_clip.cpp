@@ -10,6 +10,7 @@
 
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_format.h"
+#include "engine/audio/mixer_library.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -27,6 +28,11 @@ float ChunkSeconds(const Mix_Chunk* chunk) {
   return static_cast<float>(static_cast<double>(chunk->alen / frameBytes) / frequency);
 }
 
+// Chunks exist only once SDL_mixer has loaded.
+void FreeChunk(Mix_Chunk* chunk) {
+  if (chunk) audio_internal::Mixer().freeChunk(chunk);
+}
+
 }  // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<uint8_t> bytes, float length)
@@ -36,9 +42,9 @@ AudioClip::~AudioClip() {
   // The worker reads bytes_: it must be done before they go.
   if (background_.valid()) {
     Decoded done = background_.get();
-    if (done.chunk) Mix_FreeChunk(done.chunk);
+    FreeChunk(done.chunk);
   }
-  if (chunk_) Mix_FreeChunk(chunk_);
+  FreeChunk(chunk_);
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromBytes(std::string name, std::span<const uint8_t> bytes) {
@@ -57,7 +63,7 @@ std::shared_ptr<AudioClip> AudioClip::FromBytes(std::string name, std::span<cons
   // now, so a file the decoder rejects is refused here rather than when it should sound.
   if (info && std::string_view(info->format) == "WAV" && info->seconds > 0) return clip;
   if (!clip->Decode()) {
-    LogError("audio clip '" + clip->name_ + "': cannot decode: " + Mix_GetError() +
+    LogError("audio clip '" + clip->name_ + "': cannot decode: " + SDL_GetError() +
              (info ? "" : " (" + probeError + ")"));
     return nullptr;
   }
@@ -103,12 +109,12 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::span<co
 
 bool AudioClip::Decode() {
   CollectBackground();
-  if (chunk_) Mix_FreeChunk(chunk_);
+  FreeChunk(chunk_);
   chunk_ = nullptr;
   chunkSession_ = audio_internal::DeviceSession();
   SDL_RWops* rw = SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size()));
   if (!rw) return false;
-  chunk_ = Mix_LoadWAV_RW(rw, 1);
+  chunk_ = audio_internal::Mixer().loadWAV_RW(rw, 1);
   return chunk_ != nullptr;
 }
 
@@ -117,10 +123,10 @@ bool AudioClip::CollectBackground() {
   Decoded done = background_.get();
   if (done.session != audio_internal::DeviceSession()) {
     // Decoded for a device that has closed since: of no use any more.
-    if (done.chunk) Mix_FreeChunk(done.chunk);
+    FreeChunk(done.chunk);
     return true;
   }
-  if (chunk_) Mix_FreeChunk(chunk_);
+  FreeChunk(chunk_);
   chunk_ = done.chunk;
   chunkSession_ = done.session;
   if (!chunk_) {
@@ -135,7 +141,7 @@ Mix_Chunk* AudioClip::Chunk() {
   if (session == 0) return nullptr;
   if (background_.valid()) CollectBackground();
   if (session == chunkSession_) return chunk_;
-  if (!Decode()) LogError("audio clip '" + name_ + "': cannot decode: " + Mix_GetError());
+  if (!Decode()) LogError("audio clip '" + name_ + "': cannot decode: " + SDL_GetError());
   return chunk_;
 }
 
@@ -151,16 +157,17 @@ AudioClip::ChunkState AudioClip::PrepareChunk() {
   if (bytes_.size() < kBackgroundDecodeBytes) return Chunk() ? ChunkState::Ready : ChunkState::Failed;
   // SDL_mixer converts to the open device's format from its own settings alone, so this may run
   // beside the audio thread and the game; AudioSystem::Close waits for it before closing.
-  if (chunk_) Mix_FreeChunk(chunk_);
+  FreeChunk(chunk_);
   chunk_ = nullptr;
   chunkSession_ = 0;
   audio_internal::BeginBackgroundDecode();
-  background_ = std::async(std::launch::async, [this, session]() {
+  const MixerLibrary& mix = audio_internal::Mixer();
+  background_ = std::async(std::launch::async, [this, session, &mix]() {
     Decoded out;
     out.session = session;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size()));
-    out.chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-    if (!out.chunk) out.error = Mix_GetError();  // SDL's error text is per thread
+    out.chunk = rw ? mix.loadWAV_RW(rw, 1) : nullptr;
+    if (!out.chunk) out.error = SDL_GetError();  // SDL's error text is per thread
     audio_internal::EndBackgroundDecode();
     return out;
   });

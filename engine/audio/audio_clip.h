@@ -15,8 +15,10 @@ namespace eng {
 class AudioClip {
  public:
   /// Loads WAV, OGG (Vorbis, Opus) or FLAC bytes; `name` is what logs call it. With a device open
-  /// compressed bytes are decoded now, a PCM WAV on its first play; without a device only the
-  /// headers are checked. Returns nullptr and logs an error when the bytes are not a playable sound.
+  /// compressed bytes are decoded now, a PCM WAV on its first play; without a device (also while
+  /// an AudioSystem is still opening) only the headers are checked and the clip converts on its
+  /// first play once one is open. Returns nullptr and logs an error when the bytes are not a
+  /// playable sound.
   static std::shared_ptr<AudioClip> FromBytes(std::string name, std::span<const uint8_t> bytes);
   /// Loads a sound file (see FromBytes); its name is the file name. nullptr when unreadable.
   static std::shared_ptr<AudioClip> FromFile(const std::string& path);

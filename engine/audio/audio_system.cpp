@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 
 #include "engine/audio/audio_device.h"
+#include "engine/audio/mixer_library.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -36,6 +39,9 @@ int g_decoding = 0;
 
 float Clamp01OrZero(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
 
+// Only where a device is open, so SDL_mixer has loaded.
+const MixerLibrary& Mix() { return audio_internal::Mixer(); }
+
 }  // namespace
 
 namespace audio_internal {
@@ -44,7 +50,7 @@ void SetDeviceSession(uint64_t session) { g_session = session; }
 bool DeviceFormat(int* frequency, uint16_t* format, int* channels) {
   int f = 0, c = 0;
   Uint16 fmt = 0;
-  if (g_session == 0 || Mix_QuerySpec(&f, &fmt, &c) == 0) return false;
+  if (g_session == 0 || Mix().querySpec(&f, &fmt, &c) == 0) return false;
   *frequency = f;
   *format = fmt;
   *channels = c;
@@ -71,8 +77,47 @@ AudioSystem::~AudioSystem() { Close(); }
 
 bool AudioSystem::Open() {
   Close();
+  std::string error;
+  const MixerLibrary* mix = LoadMixerLibrary(&error);
+  return OpenDevice(mix, error);
+}
+
+bool AudioSystem::OpenInBackground() {
+  Close();
+  try {
+    // Only the load: SDL's audio calls stay on the main thread (FinishOpening).
+    opening_ = std::async(std::launch::async, [] { LoadMixerLibrary(); });
+  } catch (const std::system_error& e) {
+    LogWarning(std::string("audio: cannot start loading SDL_mixer (") + e.what() + "); running silent");
+    return false;
+  }
+  return true;
+}
+
+void AudioSystem::FinishOpening() {
+  opening_.get();
+  std::string error;
+  const MixerLibrary* mix = LoadMixerLibrary(&error);  // loaded by now: returns at once
+  if (OpenDevice(mix, error)) {
+    // Volumes set meanwhile reach the fresh channels; Update then starts the voices.
+    for (int c = 0; c < kVoiceCount; ++c) {
+      if (voices_[static_cast<size_t>(c)].active) ApplyVolume(c);
+    }
+    return;
+  }
+  for (Voice& v : voices_) {
+    v.waiting = false;
+    v.elapsed = 0;
+  }
+}
+
+bool AudioSystem::OpenDevice(const MixerLibrary* mix, const std::string& loadError) {
   if (g_owner) {
     LogWarning("audio: another AudioSystem holds the device; this one stays silent");
+    return false;
+  }
+  if (!mix) {
+    LogWarning("audio: no SDL_mixer (" + loadError + "); running silent");
     return false;
   }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -80,16 +125,16 @@ bool AudioSystem::Open() {
     return false;
   }
   // A codec missing at run time only loses its own format; WAV always works.
-  Mix_Init(MIX_INIT_OGG | MIX_INIT_FLAC | MIX_INIT_OPUS);
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    LogWarning(std::string("audio: cannot open the device (") + Mix_GetError() + "); running silent");
-    Mix_Quit();
+  mix->init(MIX_INIT_OGG | MIX_INIT_FLAC | MIX_INIT_OPUS);
+  if (mix->openAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    LogWarning(std::string("audio: cannot open the device (") + SDL_GetError() + "); running silent");
+    mix->quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
-  Mix_AllocateChannels(kVoiceCount);
+  mix->allocateChannels(kVoiceCount);
   for (auto& done : g_channelDone) done.store(false);
-  Mix_ChannelFinished(OnChannelDone);
+  mix->channelFinished(OnChannelDone);
   g_owner = this;
   device_ = true;
   audio_internal::SetDeviceSession(++g_sessionCount);
@@ -105,13 +150,16 @@ bool AudioSystem::Open() {
 void AudioSystem::OpenSilent() { Close(); }
 
 void AudioSystem::Close() {
+  // The load cannot be called off; it is quick, and the library stays loaded for the next open.
+  if (opening_.valid()) opening_.get();
   if (device_) {
-    Mix_HaltChannel(-1);
-    Mix_ChannelFinished(nullptr);
+    const MixerLibrary& mix = Mix();
+    mix.haltChannel(-1);
+    mix.channelFinished(nullptr);
     // A clip converting on a worker reads the device's settings: let it finish first.
     audio_internal::WaitForBackgroundDecodes();
-    Mix_CloseAudio();
-    Mix_Quit();
+    mix.closeAudio();
+    mix.quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     audio_internal::SetDeviceSession(0);
     g_owner = nullptr;
@@ -127,6 +175,12 @@ void AudioSystem::Close() {
 }
 
 void AudioSystem::Update(float realDt) {
+  if (opening_.valid()) {
+    // Never wait here, the frame must not stall on the load; waiting voices hold still meanwhile.
+    if (opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    FinishOpening();
+    if (!device_) return;  // silent from now on; the waiting voices count from the next step
+  }
   const double dt = std::isfinite(realDt) && realDt > 0 ? realDt : 0.0;
   for (int c = 0; c < kVoiceCount; ++c) {
     Voice& v = voices_[static_cast<size_t>(c)];
@@ -189,7 +243,7 @@ VoiceId AudioSystem::Play(std::shared_ptr<AudioClip> clip, const PlayOptions& op
   v.bus = options.bus;
   v.elapsed = 0;
   v.started = ++playCount_;
-  v.waiting = state == AudioClip::ChunkState::Decoding;
+  v.waiting = state == AudioClip::ChunkState::Decoding || opening_.valid();
   if (device_) {
     ApplyVolume(c);
     if (!v.waiting && !StartChannel(c)) return {};
@@ -200,8 +254,8 @@ VoiceId AudioSystem::Play(std::shared_ptr<AudioClip> clip, const PlayOptions& op
 bool AudioSystem::StartChannel(int channel) {
   Voice& v = voices_[static_cast<size_t>(channel)];
   Mix_Chunk* chunk = v.clip->Chunk();
-  if (!chunk || Mix_PlayChannel(channel, chunk, v.loop ? -1 : 0) < 0) {
-    if (chunk) LogError("audio: cannot play '" + v.clip->Name() + "': " + Mix_GetError());
+  if (!chunk || Mix().playChannelTimed(channel, chunk, v.loop ? -1 : 0, -1) < 0) {
+    if (chunk) LogError("audio: cannot play '" + v.clip->Name() + "': " + SDL_GetError());
     Release(channel);
     return false;
   }
@@ -231,7 +285,7 @@ void AudioSystem::StartWaiting(int channel) {
 void AudioSystem::Release(int channel) {
   Voice& v = voices_[static_cast<size_t>(channel)];
   if (device_) {
-    Mix_HaltChannel(channel);
+    Mix().haltChannel(channel);
     // Halting reports the channel done; that report belongs to this voice, not the next one.
     g_channelDone[static_cast<size_t>(channel)].store(false);
   }
@@ -261,12 +315,13 @@ void AudioSystem::Pause(VoiceId voice) {
   v->paused = true;
   if (!device_) return;
   const int channel = static_cast<int>(voice.index);
-  Mix_Pause(channel);
+  const MixerLibrary& mix = Mix();
+  mix.pause(channel);
   // SDL_mixer stores the pause time as the "paused" flag, so a pause at tick 0 (just after SDL
   // starts, or when the tick counter wraps) does not take; one millisecond later it does.
-  if (!Mix_Paused(channel) && Mix_Playing(channel)) {
+  if (!mix.paused(channel) && mix.playing(channel)) {
     SDL_Delay(1);
-    Mix_Pause(channel);
+    mix.pause(channel);
   }
 }
 
@@ -274,7 +329,7 @@ void AudioSystem::Resume(VoiceId voice) {
   Voice* v = Find(voice);
   if (!v || !v->paused) return;
   v->paused = false;
-  if (device_) Mix_Resume(static_cast<int>(voice.index));
+  if (device_) Mix().resume(static_cast<int>(voice.index));
 }
 
 void AudioSystem::SetVolume(VoiceId voice, float volume) {
@@ -330,7 +385,7 @@ void AudioSystem::ApplyVolume(int channel) {
   if (!device_) return;
   const Voice& v = voices_[static_cast<size_t>(channel)];
   const float master = v.bus == AudioBus::Music ? musicVolume_ : soundVolume_;
-  Mix_Volume(channel, static_cast<int>(std::lround(v.volume * master * MIX_MAX_VOLUME)));
+  Mix().volume(channel, static_cast<int>(std::lround(v.volume * master * MIX_MAX_VOLUME)));
 }
 
 }  // namespace eng

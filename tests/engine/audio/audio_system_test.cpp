@@ -12,7 +12,9 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "engine/audio/audio_format.h"
 #include "engine/core/log.h"
@@ -375,6 +377,127 @@ TEST(AudioDevice, MasterVolumesScaleTheirBusOnly) {
   EXPECT_EQ(Mix_Paused(static_cast<int>(sound.index)), 1);
   audio.Resume(sound);
   EXPECT_EQ(Mix_Paused(static_cast<int>(sound.index)), 0);
+}
+
+// Updates as a frame loop does until a background open has ended; false if it takes over ~5 s.
+bool UpdateUntilOpened(AudioSystem& audio) {
+  for (int i = 0; i < 1000 && audio.IsOpening(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    audio.Update(0.005f);
+  }
+  return !audio.IsOpening();
+}
+
+// Voices asked for while SDL_mixer loads wait for the device, then start as they were left.
+TEST(AudioBackgroundOpen, WaitingVoicesStartAsTheyWereLeft) {
+  const AudioClipPtr early = AudioClip::FromSamples("made before", test::Tone(5), 44100);
+  AudioSystem audio;
+  ASSERT_TRUE(audio.OpenInBackground());
+  EXPECT_TRUE(audio.IsOpening());
+  EXPECT_TRUE(audio.IsSilent());
+  const AudioClipPtr during = AudioClip::FromSamples("made while opening", test::Tone(5), 44100);
+  const AudioClipPtr music = AudioClip::FromSamples("long, converts on a worker", test::Tone(8), 44100);
+  EXPECT_EQ(during->Chunk(), nullptr);
+
+  audio.SetSoundVolume(0.5f);
+  const VoiceId quiet = audio.Play(early, {.volume = 0.5f});
+  const VoiceId loop = audio.Play(music, {.loop = true, .bus = AudioBus::Music});
+  const VoiceId paused = audio.Play(during);
+  const VoiceId stopped = audio.Play(early);
+  const VoiceId resumed = audio.Play(during);
+  const VoiceId brief = audio.Play(AudioClip::FromSamples("brief", test::Tone(0.05), 44100));
+  for (VoiceId v : {quiet, loop, paused, stopped, resumed, brief}) EXPECT_TRUE(audio.IsPlaying(v));
+  audio.SetMusicVolume(0.25f);
+  audio.Pause(paused);
+  audio.Pause(resumed);
+  audio.Resume(resumed);
+  audio.Stop(stopped);  // its channel stays free: nothing is played after it
+  audio.Update(10.0f);  // still opening, or the device has just started it: it has not ended
+  EXPECT_TRUE(audio.IsPlaying(brief));
+
+  auto channel = [](VoiceId v) { return static_cast<int>(v.index); };
+  ASSERT_TRUE(UpdateUntilOpened(audio));
+  EXPECT_FALSE(audio.IsSilent());
+  for (int i = 0; i < 1000 && Mix_Playing(channel(loop)) != 1; i++) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    audio.Update(0.005f);
+  }
+  EXPECT_EQ(Mix_Playing(channel(loop)), 1);
+  EXPECT_EQ(Mix_Volume(channel(loop), -1), 32);
+  EXPECT_EQ(Mix_Playing(channel(quiet)), 1);
+  EXPECT_EQ(Mix_Volume(channel(quiet), -1), 32);
+  EXPECT_EQ(Mix_Paused(channel(paused)), 1);
+  EXPECT_TRUE(audio.IsPaused(paused));
+  EXPECT_EQ(Mix_Playing(channel(resumed)), 1);
+  EXPECT_EQ(Mix_Paused(channel(resumed)), 0);
+  EXPECT_EQ(Mix_Playing(channel(stopped)), 0) << "stopped while it waited: it never sounds";
+  EXPECT_FALSE(audio.IsPlaying(stopped));
+  EXPECT_NE(early->Chunk(), nullptr);
+  EXPECT_NE(during->Chunk(), nullptr);
+}
+
+TEST(AudioBackgroundOpen, EndingWhileOpeningLeavesNothingBehind) {
+  struct Case {
+    const char* name;
+    std::function<void(std::unique_ptr<AudioSystem>&)> end;
+    bool device;  // whether the system holds a device afterwards
+  };
+  const std::vector<Case> cases{
+      {"Close", [](auto& a) { a->Close(); }, false},
+      {"OpenSilent", [](auto& a) { a->OpenSilent(); }, false},
+      {"destructor", [](auto& a) { a.reset(); }, false},
+      {"Open", [](auto& a) { EXPECT_TRUE(a->Open()); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto audio = std::make_unique<AudioSystem>();
+    ASSERT_TRUE(audio->OpenInBackground());
+    const VoiceId voice = audio->Play(AudioClip::FromSamples("tone", test::Tone(5), 44100));
+    c.end(audio);
+    if (audio) {
+      EXPECT_FALSE(audio->IsOpening());
+      EXPECT_FALSE(audio->IsPlaying(voice));
+      EXPECT_EQ(audio->ActiveVoices(), 0);
+      for (int i = 0; i < 10; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        audio->Update(0.005f);
+      }
+      EXPECT_EQ(audio->IsSilent(), !c.device) << "the abandoned load must not open the device";
+      audio.reset();
+    }
+    // The device, SDL's audio and the mixer's channels are all free for the next system.
+    AudioSystem next;
+    ASSERT_TRUE(next.Open());
+    EXPECT_EQ(Mix_Playing(-1), 0);
+  }
+}
+
+TEST(AudioBackgroundOpen, FailedDeviceLetsWaitingVoicesGoOnSilently) {
+  const char* previous = std::getenv("SDL_AUDIODRIVER");
+  const std::string saved = previous ? previous : "";
+  ::setenv("SDL_AUDIODRIVER", "no_such_driver", 1);  // before the worker starts: setenv is not thread-safe
+  AudioSystem audio;
+  LogCapture log;
+  ASSERT_TRUE(audio.OpenInBackground());
+  const AudioClipPtr clip = AudioClip::FromSamples("tenth", test::Tone(0.1), 44100);
+  const VoiceId voice = audio.Play(clip);
+  const VoiceId held = audio.Play(clip);
+  audio.Pause(held);
+  const bool opened = UpdateUntilOpened(audio);
+  previous ? ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1) : ::unsetenv("SDL_AUDIODRIVER");
+  ASSERT_TRUE(opened);
+  EXPECT_TRUE(audio.IsSilent());
+  EXPECT_EQ(CountLines(log.Text(), "W: "), 1) << log.Text();
+  EXPECT_EQ(log.Errors(), 0) << log.Text();
+
+  // Their silent time starts from the failed open, not from Play.
+  audio.Update(0.09f);
+  EXPECT_TRUE(audio.IsPlaying(voice));
+  audio.Update(0.02f);
+  EXPECT_FALSE(audio.IsPlaying(voice));
+  EXPECT_TRUE(audio.IsPaused(held));
+  audio.Update(0.5f);
+  EXPECT_EQ(CountLines(log.Text(), "W: "), 1) << "silent for good: no second attempt";
 }
 
 }  // namespace
