@@ -13,6 +13,7 @@
 
 #include "engine/audio/audio_device.h"
 #include "engine/audio/mixer_library.h"
+#include "engine/core/background.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -86,7 +87,7 @@ bool AudioSystem::OpenInBackground() {
   Close();
   try {
     // Only the load: SDL's audio calls stay on the main thread (FinishOpening).
-    opening_ = std::async(std::launch::async, [] { LoadMixerLibrary(); });
+    opening_ = RunInBackground([] { LoadMixerLibrary(); });
   } catch (const std::system_error& e) {
     LogWarning(std::string("audio: cannot start loading SDL_mixer (") + e.what() + "); running silent");
     return false;

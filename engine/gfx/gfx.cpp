@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/background.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -185,7 +186,7 @@ AtlasPtr Gfx::AtlasFromJson(const std::string& name, const std::string& text,
       if (!out.surface) out.error = IMG_GetError();  // SDL's error text is per thread
       return out;
     };
-    tex = std::make_shared<Texture>(renderer_, std::async(std::launch::async, std::move(decode)), w, h, name);
+    tex = std::make_shared<Texture>(renderer_, RunInBackground(std::move(decode)), w, h, name);
   } else {
     tex = TextureFromBytes(*bytes, name);
   }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/background.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/host/desktop_host.h"
@@ -61,6 +62,8 @@ Engine::~Engine() {
 }
 
 bool Engine::Init() {
+  // Before the libraries that load beside the first frames: a thread made during a load waits.
+  StartBackgroundWorkers();
   Uint32 flags = SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS;
   if (config_.headless && !SDL_getenv("SDL_VIDEODRIVER")) SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
   if (SDL_Init(flags) != 0) {
@@ -103,20 +106,22 @@ bool Engine::Init() {
   ui_.SetRenderSize(RenderSize());
   UpdateMapping();
 
+  // The web client's worker loads libcurl as it starts, and fontconfig starts on a worker; the
+  // sound library loads on another while the first frames draw (sounds asked for meanwhile wait
+  // for the device, which AudioSystem::Update opens).
+  http_ = std::make_unique<HttpClient>();
+  fonts_ = std::make_unique<FontLibrary>();
   if (config_.headless)
     audio_.OpenSilent();
-  else if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || !audio_.Open())
-    audio_.OpenSilent();
-
+  else
+    audio_.OpenInBackground();
   if (!config_.dataDir.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(config_.dataDir, ec);
     store_.Open(config_.dataDir + "/prefs.db");
   }
-  http_ = std::make_unique<HttpClient>();
   host_ = std::make_unique<DesktopHost>(config_.dataDir.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(config_.dataDir),
                                         messages_);
-  fonts_ = std::make_unique<FontLibrary>();
   textCache_ = std::make_unique<TextCache>(*fonts_, 512);
   ui_.SetText(fonts_.get(), textCache_.get());
 

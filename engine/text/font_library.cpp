@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/core/background.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -58,7 +59,7 @@ FontLibrary::FontLibrary() {
   // and the first scene can hide: it runs on a worker until the first lookup of a system font.
   // Counted from here, so no other library's FcFini can run while it starts.
   ++gFontconfigUsers;
-  fcStart_ = std::async(std::launch::async, [] { return FcInit() == FcTrue; });
+  fcStart_ = RunInBackground([] { return FcInit() == FcTrue; });
   scriptMissingLogged_.assign(static_cast<size_t>(Script::Other) + 1, false);
 }
 
