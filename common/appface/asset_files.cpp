@@ -7,6 +7,7 @@
 #include <limits>
 #include <span>
 #include <system_error>
+#include <type_traits>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -256,6 +257,12 @@ AssetPtr<T> AssetFiles::LoadPackaged(std::string_view path) {
   const Lookup found = Find(FolderEntries(root, path), path, kAssetKindOf<T>);
   if (found.match != Match::Found) return nullptr;
   const std::string file = root + "/" + found.entry;
+  if constexpr (std::is_same_v<T, eng::AudioClip>) {
+    // Straight from the file: the music is megabytes, read by the worker that converts it.
+    auto clip = eng::AudioClip::FromFile(file, std::string(Stem(LastPart(found.entry))));
+    if (!clip) eng::LogError("sound " + file + " is not playable");
+    return clip;
+  }
   std::optional<std::string> bytes = ReadWholeFile(file);
   if (!bytes) {
     eng::LogError("packaged asset " + file + " cannot be read");

@@ -11,6 +11,7 @@
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_format.h"
 #include "engine/audio/mixer_library.h"
+#include "engine/core/background.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -36,7 +37,7 @@ void FreeChunk(Mix_Chunk* chunk) {
 }  // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<uint8_t> bytes, float length)
-    : name_(std::move(name)), bytes_(std::move(bytes)), length_(length) {}
+    : name_(std::move(name)), bytes_(std::move(bytes)), encodedSize_(bytes_.size()), length_(length) {}
 
 AudioClip::~AudioClip() {
   // The worker reads bytes_: it must be done before they go.
@@ -73,6 +74,10 @@ std::shared_ptr<AudioClip> AudioClip::FromBytes(std::string name, std::span<cons
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromFile(const std::string& path) {
+  return FromFile(path, std::filesystem::path(path).filename().string());
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromFile(const std::string& path, std::string name) {
   std::error_code ec;
   const std::uintmax_t size = std::filesystem::file_size(path, ec);
   if (ec) {
@@ -84,12 +89,43 @@ std::shared_ptr<AudioClip> AudioClip::FromFile(const std::string& path) {
     return nullptr;
   }
   std::ifstream in(path, std::ios::binary);
-  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  // Enough for the headers of any WAV a game ships, with the chunks before its samples.
+  constexpr size_t kHeadBytes = 64u << 10;
+  const bool large = size >= kBackgroundDecodeBytes;
+  std::vector<uint8_t> bytes(static_cast<size_t>(large ? kHeadBytes : size));
   if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
     LogError("audio clip '" + path + "': cannot read the file");
     return nullptr;
   }
-  return FromBytes(std::filesystem::path(path).filename().string(), bytes);
+  if (large) {
+    if (const std::optional<AudioStreamInfo> info = ProbePlainWavHead(bytes, size); info && info->seconds > 0) {
+      std::shared_ptr<AudioClip> clip(new AudioClip(std::move(name), {}, static_cast<float>(info->seconds)));
+      clip->path_ = path;
+      clip->encodedSize_ = static_cast<size_t>(size);
+      return clip;
+    }
+    // Anything else is checked (or decoded) whole, as from bytes.
+    bytes.resize(static_cast<size_t>(size));
+    if (!in.read(reinterpret_cast<char*>(bytes.data() + kHeadBytes),
+                 static_cast<std::streamsize>(bytes.size() - kHeadBytes))) {
+      LogError("audio clip '" + path + "': cannot read the file");
+      return nullptr;
+    }
+  }
+  return FromBytes(std::move(name), bytes);
+}
+
+bool AudioClip::ReadBytes(std::string& error) {
+  if (path_.empty()) return true;
+  std::ifstream in(path_, std::ios::binary);
+  std::vector<uint8_t> bytes(encodedSize_);
+  if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+    error = "cannot read " + path_;
+    return false;
+  }
+  bytes_ = std::move(bytes);
+  path_.clear();
+  return true;
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::span<const int16_t> mono,
@@ -112,6 +148,11 @@ bool AudioClip::Decode() {
   FreeChunk(chunk_);
   chunk_ = nullptr;
   chunkSession_ = audio_internal::DeviceSession();
+  std::string error;
+  if (!ReadBytes(error)) {
+    SDL_SetError("%s", error.c_str());
+    return false;
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size()));
   if (!rw) return false;
   chunk_ = audio_internal::Mixer().loadWAV_RW(rw, 1);
@@ -154,7 +195,7 @@ AudioClip::ChunkState AudioClip::PrepareChunk() {
     CollectBackground();
   }
   if (session == chunkSession_) return chunk_ ? ChunkState::Ready : ChunkState::Failed;
-  if (bytes_.size() < kBackgroundDecodeBytes) return Chunk() ? ChunkState::Ready : ChunkState::Failed;
+  if (encodedSize_ < kBackgroundDecodeBytes) return Chunk() ? ChunkState::Ready : ChunkState::Failed;
   // SDL_mixer converts to the open device's format from its own settings alone, so this may run
   // beside the audio thread and the game; AudioSystem::Close waits for it before closing.
   FreeChunk(chunk_);
@@ -162,9 +203,13 @@ AudioClip::ChunkState AudioClip::PrepareChunk() {
   chunkSession_ = 0;
   audio_internal::BeginBackgroundDecode();
   const MixerLibrary& mix = audio_internal::Mixer();
-  background_ = std::async(std::launch::async, [this, session, &mix]() {
+  background_ = RunInBackground([this, session, &mix]() {
     Decoded out;
     out.session = session;
+    if (!ReadBytes(out.error)) {
+      audio_internal::EndBackgroundDecode();
+      return out;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size()));
     out.chunk = rw ? mix.loadWAV_RW(rw, 1) : nullptr;
     if (!out.chunk) out.error = SDL_GetError();  // SDL's error text is per thread

@@ -22,6 +22,10 @@ class AudioClip {
   static std::shared_ptr<AudioClip> FromBytes(std::string name, std::span<const uint8_t> bytes);
   /// Loads a sound file (see FromBytes); its name is the file name. nullptr when unreadable.
   static std::shared_ptr<AudioClip> FromFile(const std::string& path);
+  /// The same, named `name`. A plain PCM WAV of kBackgroundDecodeBytes or more (music) is read
+  /// only as far as its headers: the rest is read from the file by the worker that converts it
+  /// on its first play (or by Chunk), so asking for the music costs the frame nothing.
+  static std::shared_ptr<AudioClip> FromFile(const std::string& path, std::string name);
   /// A clip made of 16-bit mono samples at `sampleRate` Hz (usually 44100), for synthesised
   /// effects and tests. nullptr when the rate is not positive.
   static std::shared_ptr<AudioClip> FromSamples(std::string name, std::span<const int16_t> mono,
@@ -55,6 +59,8 @@ class AudioClip {
  private:
   AudioClip(std::string name, std::vector<uint8_t> bytes, float length);
   bool Decode();
+  // Reads the bytes of a clip that left them in its file; false (with the reason) when that fails.
+  bool ReadBytes(std::string& error);
   // Takes the worker's result, if one was started; false when it failed (logged).
   bool CollectBackground();
 
@@ -66,6 +72,8 @@ class AudioClip {
 
   std::string name_;
   std::vector<uint8_t> bytes_;
+  std::string path_;          // where bytes_ still are, until read (large WAVs only)
+  size_t encodedSize_ = 0;    // bytes_'s size, known before they are read
   float length_ = 0;
   Mix_Chunk* chunk_ = nullptr;
   uint64_t chunkSession_ = 0;        // device session chunk_ was decoded for

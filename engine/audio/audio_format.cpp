@@ -35,7 +35,7 @@ std::optional<AudioStreamInfo> Fail(std::string* error, std::string reason) {
 
 // Plain PCM and float WAVs, nearly all a game ships, are measured from their chunk headers; the
 // music is megabytes, and SDL's parser would copy every sample to say how long it is.
-std::optional<AudioStreamInfo> ProbePlainWav(std::span<const uint8_t> b) {
+std::optional<AudioStreamInfo> ProbePlainWav(std::span<const uint8_t> b, uint64_t fileSize) {
   if (!StartsWith(b, 0, "RIFF")) return std::nullopt;  // RF64 keeps its sizes elsewhere
   uint16_t tag = 0, channels = 0, blockAlign = 0, bits = 0;
   uint32_t rate = 0;
@@ -59,7 +59,7 @@ std::optional<AudioStreamInfo> ProbePlainWav(std::span<const uint8_t> b) {
       const bool real = tag == 3 && bits == 32;
       if (!haveFormat || !(pcm || real) || channels == 0 || rate == 0 || blockAlign != channels * (bits / 8))
         return std::nullopt;
-      const size_t dataBytes = std::min<size_t>(size, b.size() - body);
+      const uint64_t dataBytes = std::min<uint64_t>(size, fileSize - body);
       AudioStreamInfo info;
       info.format = "WAV";
       info.sampleRate = static_cast<int>(std::min<uint32_t>(rate, std::numeric_limits<int>::max()));
@@ -73,7 +73,7 @@ std::optional<AudioStreamInfo> ProbePlainWav(std::span<const uint8_t> b) {
 }
 
 std::optional<AudioStreamInfo> ProbeWav(std::span<const uint8_t> b, std::string* error) {
-  if (auto plain = ProbePlainWav(b)) return plain;
+  if (auto plain = ProbePlainWav(b, b.size())) return plain;
   // SDL's own parser knows every other WAV variant SDL_mixer plays (ADPCM, RF64...) and says
   // what is wrong with a broken one.
   SDL_RWops* rw = SDL_RWFromConstMem(b.data(), static_cast<int>(b.size()));
@@ -185,6 +185,11 @@ std::optional<AudioStreamInfo> ProbeAudio(std::span<const uint8_t> bytes, std::s
   if (StartsWith(bytes, 0, "OggS")) return ProbeOgg(bytes, error);
   if (StartsWith(bytes, 0, "fLaC") || StartsWith(bytes, 0, "ID3")) return ProbeFlac(bytes, error);
   return Fail(error, "unknown sound format (expected WAV, OGG or FLAC)");
+}
+
+std::optional<AudioStreamInfo> ProbePlainWavHead(std::span<const uint8_t> head, uint64_t fileSize) {
+  if (fileSize < head.size()) return std::nullopt;
+  return ProbePlainWav(head, fileSize);
 }
 
 std::vector<uint8_t> EncodeWavPcm16(std::span<const int16_t> mono, int sampleRate) {

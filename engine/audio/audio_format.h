@@ -21,6 +21,10 @@ struct AudioStreamInfo {
 /// null) to a short reason when the bytes are none of these or are cut short.
 std::optional<AudioStreamInfo> ProbeAudio(std::span<const uint8_t> bytes, std::string* error = nullptr);
 
+/// The headers of a plain PCM or float WAV from the first bytes of a file of `fileSize` bytes,
+/// without its samples; nullopt for any other sound, or when the headers are not all in `head`.
+std::optional<AudioStreamInfo> ProbePlainWavHead(std::span<const uint8_t> head, uint64_t fileSize);
+
 /// A 16-bit mono PCM WAV file holding `mono` at `sampleRate` Hz (e.g. 44100). Returns an empty
 /// vector for a rate <= 0.
 std::vector<uint8_t> EncodeWavPcm16(std::span<const int16_t> mono, int sampleRate);

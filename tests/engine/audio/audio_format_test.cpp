@@ -126,6 +126,20 @@ TEST(ProbeAudio, RejectsWhatIsNotASound) {
   }
 }
 
+TEST(ProbeAudio, PlainWavHeadsGiveTheWholeFilesLength) {
+  const std::vector<uint8_t> wav = Wav(1, 2, 44100, 16, 44100, true);  // one second, 176 KB of samples
+  const std::span<const uint8_t> head(wav.data(), 4096);
+  const auto info = ProbePlainWavHead(head, wav.size());
+  ASSERT_TRUE(info);
+  EXPECT_NEAR(info->seconds, 1.0, 1e-6);
+  EXPECT_NEAR(ProbePlainWavHead(head, wav.size() / 2)->seconds, 0.5, 1e-3) << "a cut file lasts what it holds";
+  EXPECT_FALSE(ProbePlainWavHead(std::span<const uint8_t>(wav.data(), 40), wav.size()))
+      << "the samples' chunk header is not in the head";
+  EXPECT_FALSE(ProbePlainWavHead(head, 100)) << "a file smaller than its head";
+  const std::vector<uint8_t> flac = test::Flac(test::Tone(0.1), 44100);
+  EXPECT_FALSE(ProbePlainWavHead(flac, flac.size()));
+}
+
 TEST(EncodeWavPcm16, RejectsBadRate) {
   EXPECT_TRUE(EncodeWavPcm16(test::Tone(0.01), 0).empty());
   EXPECT_TRUE(EncodeWavPcm16(test::Tone(0.01), -44100).empty());

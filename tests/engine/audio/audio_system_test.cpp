@@ -350,6 +350,49 @@ TEST(AudioDevice, LongClipsConvertOnAWorkerAndSoundOnceReady) {
   EXPECT_NE(late->Chunk(), nullptr);
 }
 
+// Music files are read as far as their headers when loaded; the worker that converts them reads
+// the rest, and a file gone by then fails that play (logged), not the program.
+TEST(AudioDevice, LargeWavFilesAreReadByTheirConversion) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("audio_large_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::vector<uint8_t> wav = EncodeWavPcm16(test::Tone(8), 44100);
+  ASSERT_GE(wav.size(), AudioClip::kBackgroundDecodeBytes);
+  auto write = [&](const char* name) {
+    std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(wav.data()), wav.size());
+    return (dir / name).string();
+  };
+  const std::string music = write("music.wav"), gone = write("gone.wav");
+
+  AudioSystem audio;
+  ASSERT_TRUE(audio.Open());
+  const AudioClipPtr clip = AudioClip::FromFile(music, "music");
+  const AudioClipPtr lost = AudioClip::FromFile(gone, "gone");
+  ASSERT_TRUE(clip);
+  ASSERT_TRUE(lost);
+  EXPECT_EQ(clip->Name(), "music");
+  EXPECT_NEAR(clip->Length(), 8.0, 1e-3) << "the length comes from the headers";
+  std::filesystem::remove(gone);
+
+  LogCapture log;
+  const VoiceId voice = audio.Play(clip, {.loop = true});
+  const VoiceId missing = audio.Play(lost);
+  auto settled = [&] { return Mix_Playing(static_cast<int>(voice.index)) == 1 && !audio.IsPlaying(missing); };
+  for (int i = 0; i < 2000 && !settled(); i++) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    audio.Update(0.005f);
+  }
+  EXPECT_TRUE(settled());
+  EXPECT_TRUE(audio.IsPlaying(voice));
+  EXPECT_NE(log.Text().find("gone"), std::string::npos) << log.Text();
+
+  // The bytes, once read, serve the next device too.
+  audio.Close();
+  ASSERT_TRUE(audio.Open());
+  EXPECT_NE(clip->Chunk(), nullptr);
+  std::filesystem::remove_all(dir);
+}
+
 TEST(AudioDevice, UndecodableOggIsRejected) {
   AudioSystem audio;
   ASSERT_TRUE(audio.Open());
