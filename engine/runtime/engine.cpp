@@ -64,6 +64,22 @@ Engine::~Engine() {
 bool Engine::Init() {
   // Before the libraries that load beside the first frames: a thread made during a load waits.
   StartBackgroundWorkers();
+  // The player's store opens (and on a first run is made) while the window and renderer start;
+  // every way out of Init waits for it.
+  std::future<void> storeOpened;
+  if (!config_.dataDir.empty()) {
+    storeOpened = RunInBackground([this] {
+      std::error_code ec;
+      std::filesystem::create_directories(config_.dataDir, ec);
+      store_.Open(config_.dataDir + "/prefs.db");
+    });
+  }
+  struct WaitFor {
+    std::future<void>& job;
+    ~WaitFor() {
+      if (job.valid()) job.get();
+    }
+  } storeReady{storeOpened};
   Uint32 flags = SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS;
   if (config_.headless && !SDL_getenv("SDL_VIDEODRIVER")) SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
   if (SDL_Init(flags) != 0) {
@@ -115,11 +131,7 @@ bool Engine::Init() {
     audio_.OpenSilent();
   else
     audio_.OpenInBackground();
-  if (!config_.dataDir.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(config_.dataDir, ec);
-    store_.Open(config_.dataDir + "/prefs.db");
-  }
+  if (storeOpened.valid()) storeOpened.get();
   host_ = std::make_unique<DesktopHost>(config_.dataDir.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(config_.dataDir),
                                         messages_);
   textCache_ = std::make_unique<TextCache>(*fonts_, 512);

@@ -202,6 +202,10 @@ void Label::Draw(UiDrawContext& ctx) {
   if (text_.empty() || !rt || !ctx.gfx || !ctx.ui || !ctx.ui->Texts()) return;
   eng::Color c = DrawColor(ctx);
   if (c.a <= 0) return;
+  // Text under a pixel tall on the screen (a dialog popping in from nothing) is neither laid out
+  // nor rendered: none of it would show, and its fonts and texture would be made for nothing.
+  const float largest = bestFit_ ? std::max({fontSize_, minSize_, maxSize_}) : fontSize_;
+  if (largest * std::hypot(ctx.screen.c, ctx.screen.d) < 1.0f) return;
   const float scale = ctx.scaleFactor > 0 ? ctx.scaleFactor : 1;
   const eng::Rect r = rt->Rect();
   float boxW = r.w * scale, boxH = r.h * scale;

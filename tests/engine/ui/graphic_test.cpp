@@ -316,6 +316,26 @@ TEST_F(DrawTest, BestFitFindsTheLargestSizeThatFits) {
   }
 }
 
+// A screen popping in from nothing starts with its text under a pixel tall: that text waits for
+// a size at which it shows instead of being laid out and rendered unseen.
+TEST_F(DrawTest, TextTooSmallToSeeIsNotRendered) {
+  GameObject* canvas = Screen(300);
+  GameObject* popping = Place(canvas, 0, 0, 300, 100, "Popping");
+  GameObject* box = Place(popping, 0, 0, 300, 100);
+  auto* label = box->AddComponent<Label>();
+  label->SetFontSize(40);
+  label->SetText("Privacy Notice");
+  popping->SetLocalScale({0.02f, 0.02f, 1});
+  Render();
+  EXPECT_EQ(cache_->RenderCount(), 0u) << "0.8 pixels tall";
+  popping->SetLocalScale({0.05f, 0.05f, 1});
+  Render();
+  EXPECT_EQ(cache_->RenderCount(), 1u) << "2 pixels tall";
+  popping->SetLocalScale({1, 1, 1});
+  Render();
+  EXPECT_GT(InkIn(0, 0, 300, 100), 50);
+}
+
 TEST_F(DrawTest, OrderMasksAndSorting) {
   GameObject* canvas = Screen(200);
   AddImage(Place(canvas, 0, 0, 120, 120, "Under"), {1, 0, 0, 1});
