@@ -1,12 +1,11 @@
 #include "engine/bundle/bundle.h"
 
-#include <zip.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 
+#include "engine/bundle/zip_library.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -22,12 +21,21 @@ const std::string kEmptyArchive("PK\x05\x06\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0"
 // Entry dates are fixed so that the same entries give the same bytes (2000-01-01 UTC).
 constexpr time_t kEntryTime = 946684800;
 
-std::string ZipErrorText(int code) {
+std::string ZipErrorText(const ZipLibrary& z, int code) {
   zip_error_t error;
-  zip_error_init_with_code(&error, code);
-  std::string text = zip_error_strerror(&error);
-  zip_error_fini(&error);
+  z.errorInitWithCode(&error, code);
+  std::string text = z.errorStrerror(&error);
+  z.errorFini(&error);
   return text;
+}
+
+// The process's libzip, loaded by the first bundle opened or written; null (logged as `what`
+// failing, with the loader's reason naming the library) when it cannot be loaded.
+const ZipLibrary* Zip(const std::string& what) {
+  std::string why;
+  const ZipLibrary* z = LoadZipLibrary(&why);
+  if (z == nullptr) LogError(what + ": " + why);
+  return z;
 }
 
 std::string Lower(std::string_view s) {
@@ -55,13 +63,16 @@ std::unique_ptr<Bundle> Bundle::OpenFile(const std::string& path) {
     LogError("Bundle: cannot open '" + path + "': the file is empty, not a zip archive");
     return nullptr;
   }
+  const ZipLibrary* z = Zip("Bundle: cannot open '" + path + "'");
+  if (z == nullptr) return nullptr;
   int code = 0;
-  zip* archive = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+  zip* archive = z->open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
   if (archive == nullptr) {
-    LogError("Bundle: cannot open '" + path + "': " + ZipErrorText(code));
+    LogError("Bundle: cannot open '" + path + "': " + ZipErrorText(*z, code));
     return nullptr;
   }
   std::unique_ptr<Bundle> bundle(new Bundle());
+  bundle->zip_ = z;
   bundle->source_ = path;
   bundle->name_ = std::filesystem::path(path).stem().string();
   return Adopt(std::move(bundle), archive);
@@ -73,31 +84,35 @@ std::unique_ptr<Bundle> Bundle::OpenMemory(std::string bytes, std::string name) 
     LogError("Bundle: cannot open '" + source + "': no bytes, not a zip archive");
     return nullptr;
   }
+  const ZipLibrary* z = Zip("Bundle: cannot open '" + source + "'");
+  if (z == nullptr) return nullptr;
   std::unique_ptr<Bundle> bundle(new Bundle());
+  bundle->zip_ = z;
   bundle->bytes_ = std::move(bytes);
   bundle->source_ = source;
   bundle->name_ = std::move(name);
 
   zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* src = zip_source_buffer_create(bundle->bytes_.data(), bundle->bytes_.size(), 0, &error);
-  zip* archive = src != nullptr ? zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &error) : nullptr;
+  z->errorInit(&error);
+  zip_source_t* src = z->sourceBufferCreate(bundle->bytes_.data(), bundle->bytes_.size(), 0, &error);
+  zip* archive = src != nullptr ? z->openFromSource(src, ZIP_RDONLY | ZIP_CHECKCONS, &error) : nullptr;
   if (archive == nullptr) {
-    LogError("Bundle: cannot open '" + source + "': " + zip_error_strerror(&error));
-    zip_error_fini(&error);
-    if (src != nullptr) zip_source_free(src);
+    LogError("Bundle: cannot open '" + source + "': " + z->errorStrerror(&error));
+    z->errorFini(&error);
+    if (src != nullptr) z->sourceFree(src);
     return nullptr;
   }
-  zip_error_fini(&error);
+  z->errorFini(&error);
   return Adopt(std::move(bundle), archive);
 }
 
 std::unique_ptr<Bundle> Bundle::Adopt(std::unique_ptr<Bundle> bundle, zip* archive) {
   bundle->archive_ = archive;
-  const zip_int64_t count = zip_get_num_entries(archive, 0);
+  const ZipLibrary& z = *bundle->zip_;
+  const zip_int64_t count = z.getNumEntries(archive, 0);
   int duplicates = 0;
   for (zip_int64_t i = 0; i < count; i++) {
-    const char* raw = zip_get_name(archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
+    const char* raw = z.getName(archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
     if (raw == nullptr) continue;
     std::string name(raw);
     if (name.empty() || name.back() == '/') continue;  // folders
@@ -122,7 +137,7 @@ std::unique_ptr<Bundle> Bundle::Adopt(std::unique_ptr<Bundle> bundle, zip* archi
 }
 
 Bundle::~Bundle() {
-  if (archive_ != nullptr) zip_discard(archive_);
+  if (archive_ != nullptr) zip_->discard(archive_);
 }
 
 std::optional<std::string> Bundle::Find(std::string_view name) const {
@@ -148,15 +163,16 @@ std::optional<std::string> Bundle::Read(std::string_view name) const {
     return std::nullopt;
   };
 
+  const ZipLibrary& z = *zip_;
   std::lock_guard<std::mutex> lock(mutex_);
   zip_stat_t st;
-  zip_stat_init(&st);
-  if (zip_stat_index(archive_, index, 0, &st) != 0) return fail(zip_strerror(archive_));
+  z.statInit(&st);
+  if (z.statIndex(archive_, index, 0, &st) != 0) return fail(z.strerror(archive_));
   const bool sized = (st.valid & ZIP_STAT_SIZE) != 0;
   if (sized && st.size > kMaxAssetBytes) return fail("entry claims " + std::to_string(st.size) + " bytes");
 
-  zip_file_t* file = zip_fopen_index(archive_, index, 0);
-  if (file == nullptr) return fail(zip_strerror(archive_));
+  zip_file_t* file = z.fopenIndex(archive_, index, 0);
+  if (file == nullptr) return fail(z.strerror(archive_));
   // One byte of room past the expected size: the read that finds the end checks the CRC.
   std::string out(sized ? static_cast<size_t>(st.size) + 1 : size_t{64 * 1024}, '\0');
   size_t got = 0;
@@ -169,17 +185,17 @@ std::optional<std::string> Bundle::Read(std::string_view name) const {
       }
       out.resize(out.size() * 2);
     }
-    const zip_int64_t n = zip_fread(file, out.data() + got, out.size() - got);
+    const zip_int64_t n = z.fread(file, out.data() + got, out.size() - got);
     if (n < 0) {
-      error = zip_file_strerror(file);
+      error = z.fileStrerror(file);
       break;
     }
     if (n == 0) break;
     got += static_cast<size_t>(n);
   }
-  const int closed = zip_fclose(file);
+  const int closed = z.fclose(file);
   if (!error.empty()) return fail(error);
-  if (closed != 0) return fail(ZipErrorText(closed));
+  if (closed != 0) return fail(ZipErrorText(z, closed));
   if (sized && got != st.size) {
     return fail("expected " + std::to_string(st.size) + " bytes, got " + std::to_string(got));
   }
@@ -201,20 +217,20 @@ bool BundleWriter::Add(std::string name, std::string bytes) {
   return true;
 }
 
-bool BundleWriter::AddAll(zip* archive, const std::string& target) const {
+bool BundleWriter::AddAll(const ZipLibrary& z, zip* archive, const std::string& target) const {
   for (const auto& [name, bytes] : entries_) {
-    zip_source_t* src = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
+    zip_source_t* src = z.sourceBuffer(archive, bytes.data(), bytes.size(), 0);
     const zip_int64_t index =
-        src != nullptr ? zip_file_add(archive, name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) : -1;
+        src != nullptr ? z.fileAdd(archive, name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) : -1;
     if (index < 0) {
-      if (src != nullptr) zip_source_free(src);
-      LogError("BundleWriter: cannot add '" + name + "' to '" + target + "': " + zip_strerror(archive));
+      if (src != nullptr) z.sourceFree(src);
+      LogError("BundleWriter: cannot add '" + name + "' to '" + target + "': " + z.strerror(archive));
       return false;
     }
     const auto i = static_cast<zip_uint64_t>(index);
-    if (zip_set_file_compression(archive, i, ZIP_CM_DEFLATE, 0) != 0 ||
-        zip_file_set_mtime(archive, i, kEntryTime, 0) != 0) {
-      LogError("BundleWriter: cannot set up '" + name + "' in '" + target + "': " + zip_strerror(archive));
+    if (z.setFileCompression(archive, i, ZIP_CM_DEFLATE, 0) != 0 ||
+        z.fileSetMtime(archive, i, kEntryTime, 0) != 0) {
+      LogError("BundleWriter: cannot set up '" + name + "' in '" + target + "': " + z.strerror(archive));
       return false;
     }
   }
@@ -229,19 +245,21 @@ bool BundleWriter::Write(const std::string& path) const {
     if (!out) LogError("BundleWriter: cannot write '" + path + "'");
     return static_cast<bool>(out);
   }
+  const ZipLibrary* z = Zip("BundleWriter: cannot write '" + path + "'");
+  if (z == nullptr) return false;
   int code = 0;
-  zip* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+  zip* archive = z->open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
   if (archive == nullptr) {
-    LogError("BundleWriter: cannot create '" + path + "': " + ZipErrorText(code));
+    LogError("BundleWriter: cannot create '" + path + "': " + ZipErrorText(*z, code));
     return false;
   }
-  if (!AddAll(archive, path)) {
-    zip_discard(archive);
+  if (!AddAll(*z, archive, path)) {
+    z->discard(archive);
     return false;
   }
-  if (zip_close(archive) != 0) {
-    LogError("BundleWriter: cannot write '" + path + "': " + zip_strerror(archive));
-    zip_discard(archive);
+  if (z->close(archive) != 0) {
+    LogError("BundleWriter: cannot write '" + path + "': " + z->strerror(archive));
+    z->discard(archive);
     return false;
   }
   return true;
@@ -250,45 +268,47 @@ bool BundleWriter::Write(const std::string& path) const {
 std::optional<std::string> BundleWriter::WriteMemory() const {
   if (entries_.empty()) return kEmptyArchive;
   const std::string target = "memory";
+  const ZipLibrary* z = Zip("BundleWriter: cannot write an archive in memory");
+  if (z == nullptr) return std::nullopt;
   zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* src = zip_source_buffer_create(nullptr, 0, 0, &error);
-  zip* archive = src != nullptr ? zip_open_from_source(src, ZIP_TRUNCATE, &error) : nullptr;
+  z->errorInit(&error);
+  zip_source_t* src = z->sourceBufferCreate(nullptr, 0, 0, &error);
+  zip* archive = src != nullptr ? z->openFromSource(src, ZIP_TRUNCATE, &error) : nullptr;
   if (archive == nullptr) {
-    LogError("BundleWriter: cannot create an archive in memory: " + std::string(zip_error_strerror(&error)));
-    zip_error_fini(&error);
-    if (src != nullptr) zip_source_free(src);
+    LogError("BundleWriter: cannot create an archive in memory: " + std::string(z->errorStrerror(&error)));
+    z->errorFini(&error);
+    if (src != nullptr) z->sourceFree(src);
     return std::nullopt;
   }
-  zip_error_fini(&error);
-  zip_source_keep(src);  // the bytes are read back after the archive is closed
-  if (!AddAll(archive, target)) {
-    zip_discard(archive);
-    zip_source_free(src);
+  z->errorFini(&error);
+  z->sourceKeep(src);  // the bytes are read back after the archive is closed
+  if (!AddAll(*z, archive, target)) {
+    z->discard(archive);
+    z->sourceFree(src);
     return std::nullopt;
   }
-  if (zip_close(archive) != 0) {
-    LogError("BundleWriter: cannot write an archive in memory: " + std::string(zip_strerror(archive)));
-    zip_discard(archive);
-    zip_source_free(src);
+  if (z->close(archive) != 0) {
+    LogError("BundleWriter: cannot write an archive in memory: " + std::string(z->strerror(archive)));
+    z->discard(archive);
+    z->sourceFree(src);
     return std::nullopt;
   }
 
   std::optional<std::string> out;
   zip_stat_t st;
-  zip_stat_init(&st);
-  if (zip_source_stat(src, &st) == 0 && (st.valid & ZIP_STAT_SIZE) != 0 && zip_source_open(src) == 0) {
+  z->statInit(&st);
+  if (z->sourceStat(src, &st) == 0 && (st.valid & ZIP_STAT_SIZE) != 0 && z->sourceOpen(src) == 0) {
     std::string bytes(static_cast<size_t>(st.size), '\0');
-    if (zip_source_read(src, bytes.data(), bytes.size()) == static_cast<zip_int64_t>(bytes.size())) {
+    if (z->sourceRead(src, bytes.data(), bytes.size()) == static_cast<zip_int64_t>(bytes.size())) {
       out = std::move(bytes);
     }
-    zip_source_close(src);
+    z->sourceClose(src);
   }
   if (!out) {
     LogError("BundleWriter: cannot read back the archive written in memory: " +
-             std::string(zip_error_strerror(zip_source_error(src))));
+             std::string(z->errorStrerror(z->sourceError(src))));
   }
-  zip_source_free(src);
+  z->sourceFree(src);
   return out;
 }
 

@@ -21,13 +21,17 @@ struct zip;
 
 namespace eng {
 
+struct ZipLibrary;
+
 class Bundle {
  public:
   /// Opens the zip archive at `path`. Returns nullptr (and logs the path with libzip's reason)
-  /// for a missing, empty or corrupt archive.
+  /// for a missing, empty or corrupt archive, or when libzip itself cannot be loaded (the first
+  /// bundle opened or written loads it).
   static std::unique_ptr<Bundle> OpenFile(const std::string& path);
   /// Opens a zip archive held in memory (a download, an embedded bundle); the bundle keeps the
-  /// bytes. `name` is used by Name() and in error messages. nullptr (logged) when corrupt.
+  /// bytes. `name` is used by Name() and in error messages. nullptr (logged) when corrupt or
+  /// when libzip cannot be loaded.
   static std::unique_ptr<Bundle> OpenMemory(std::string bytes, std::string name = "memory");
   ~Bundle();
   Bundle(const Bundle&) = delete;
@@ -60,7 +64,8 @@ class Bundle {
   Bundle() = default;
   static std::unique_ptr<Bundle> Adopt(std::unique_ptr<Bundle> bundle, zip* archive);
 
-  mutable std::mutex mutex_;  // guards archive_
+  mutable std::mutex mutex_;         // guards archive_
+  const ZipLibrary* zip_ = nullptr;  // loaded before the archive opened
   zip* archive_ = nullptr;
   std::string bytes_;   // the archive itself when opened from memory
   std::string source_;  // the path, or "memory:<name>", for messages
@@ -82,13 +87,14 @@ class BundleWriter {
   bool Add(std::string name, std::string bytes);
   /// Number of entries added.
   size_t Count() const { return entries_.size(); }
-  /// Writes the archive to `path` (replacing it as a whole). Returns false (logged) on failure.
+  /// Writes the archive to `path` (replacing it as a whole). Returns false (logged) on failure,
+  /// libzip not loading among them (an empty archive is written without it).
   bool Write(const std::string& path) const;
-  /// The archive's bytes, or nullopt (logged) on failure.
+  /// The archive's bytes, or nullopt (logged) on failure, libzip not loading among them.
   std::optional<std::string> WriteMemory() const;
 
  private:
-  bool AddAll(zip* archive, const std::string& target) const;
+  bool AddAll(const ZipLibrary& z, zip* archive, const std::string& target) const;
 
   std::vector<std::pair<std::string, std::string>> entries_;
 };
