@@ -1,12 +1,12 @@
 #include "common/utils/image.h"
 
-#include <SDL_image.h>
 #include <openssl/evp.h>
 
 #include <algorithm>
 #include <cstring>
 
 #include "engine/core/log.h"
+#include "engine/gfx/image_library.h"
 #include "engine/runtime/engine.h"
 
 namespace Common::Utils {
@@ -70,11 +70,17 @@ std::string Encode(const SDL_Surface* t2d, bool jpeg) {
     eng::LogError(std::string("no picture to encode as ") + kind);
     return {};
   }
+  std::string unavailable;
+  const eng::ImageLibrary* img = eng::LoadImageLibrary(&unavailable);
+  if (!img) {
+    eng::LogError(std::string("the picture does not encode as ") + kind + ": " + unavailable);
+    return {};
+  }
   StringSink sink;
   SDL_RWops* rw = OpenSink(sink);
   // SDL takes the surface as mutable but only reads it.
   auto* surface = const_cast<SDL_Surface*>(t2d);
-  int rc = !rw ? -1 : jpeg ? IMG_SaveJPG_RW(surface, rw, 1, kJpegQuality) : IMG_SavePNG_RW(surface, rw, 1);
+  int rc = !rw ? -1 : jpeg ? img->saveJPG_RW(surface, rw, 1, kJpegQuality) : img->savePNG_RW(surface, rw, 1);
   if (rc != 0 || sink.bytes.empty()) {
     eng::LogError(std::string("the picture does not encode as ") + kind + ": " + SDL_GetError());
     return {};
@@ -135,10 +141,16 @@ Texture2D Base64ToTexture2D(std::string_view Base64STR) {
     eng::LogError("Base64ToTexture2D: the text holds no picture");
     return nullptr;
   }
+  std::string unavailable;
+  const eng::ImageLibrary* img = eng::LoadImageLibrary(&unavailable);
+  if (!img) {
+    eng::LogError("Base64ToTexture2D: cannot decode the picture: " + unavailable);
+    return nullptr;
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-  SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  SDL_Surface* loaded = rw ? img->load_RW(rw, 1) : nullptr;
   if (!loaded) {
-    eng::LogError(std::string("Base64ToTexture2D: not a PNG or JPEG picture: ") + IMG_GetError());
+    eng::LogError(std::string("Base64ToTexture2D: not a PNG or JPEG picture: ") + SDL_GetError());
     return nullptr;
   }
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);

@@ -1,7 +1,5 @@
 #include "engine/gfx/gfx.h"
 
-#include <SDL_image.h>
-
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -9,6 +7,7 @@
 
 #include "engine/core/background.h"
 #include "engine/core/log.h"
+#include "engine/gfx/image_library.h"
 
 namespace eng {
 
@@ -128,11 +127,25 @@ TexturePtr Gfx::TextureFromSurface(SDL_Surface* surface, const std::string& name
   return std::make_shared<Texture>(t, surface->w, surface->h, name);
 }
 
-TexturePtr Gfx::TextureFromBytes(const std::string& bytes, const std::string& name) {
+namespace {
+
+// PNG or JPEG bytes decoded, or null with the reason in `error`.
+SDL_Surface* DecodeBytes(const std::string& bytes, std::string& error) {
+  const ImageLibrary* img = LoadImageLibrary(&error);
+  if (!img) return nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  SDL_Surface* s = rw ? img->load_RW(rw, 1) : nullptr;
+  if (!s) error = SDL_GetError();  // SDL's error text is per thread
+  return s;
+}
+
+}  // namespace
+
+TexturePtr Gfx::TextureFromBytes(const std::string& bytes, const std::string& name) {
+  std::string error;
+  SDL_Surface* s = DecodeBytes(bytes, error);
   if (!s) {
-    LogError("'" + name + "' is not a picture: " + IMG_GetError());
+    LogError("'" + name + "' is not a picture: " + error);
     return nullptr;
   }
   TexturePtr t = TextureFromSurface(s, name);
@@ -181,9 +194,7 @@ AtlasPtr Gfx::AtlasFromJson(const std::string& name, const std::string& text,
     // itself out; only its drawing waits.
     auto decode = [png = std::move(*bytes)]() {
       DecodedPicture out;
-      SDL_RWops* rw = SDL_RWFromConstMem(png.data(), static_cast<int>(png.size()));
-      out.surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
-      if (!out.surface) out.error = IMG_GetError();  // SDL's error text is per thread
+      out.surface = DecodeBytes(png, out.error);
       return out;
     };
     tex = std::make_shared<Texture>(renderer_, RunInBackground(std::move(decode)), w, h, name);
@@ -302,10 +313,16 @@ SDL_Surface* Gfx::ReadPixels() {
 }
 
 bool Gfx::SavePng(const std::string& path) {
+  std::string why;
+  const ImageLibrary* img = LoadImageLibrary(&why);
+  if (!img) {
+    LogError("cannot write '" + path + "': " + why);
+    return false;
+  }
   SDL_Surface* s = ReadPixels();
   if (!s) return false;
-  bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-  if (!ok) LogError("cannot write '" + path + "': " + IMG_GetError());
+  bool ok = img->savePNG(s, path.c_str()) == 0;
+  if (!ok) LogError("cannot write '" + path + "': " + SDL_GetError());
   SDL_FreeSurface(s);
   return ok;
 }

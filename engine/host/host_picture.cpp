@@ -1,13 +1,14 @@
 #include "engine/host/host_picture.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
 #include <memory>
+
+#include "engine/gfx/image_library.h"
 
 namespace eng {
 namespace {
@@ -241,10 +242,16 @@ bool MakeScaledPicture(const fs::path& source, PictureSize size, const fs::path&
     return false;
   }
 
+  std::string unavailable;
+  const ImageLibrary* img = LoadImageLibrary(&unavailable);
+  if (!img) {
+    error = "cannot decode it: " + unavailable;
+    return false;
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
-  SurfacePtr decoded(rw ? IMG_LoadTyped_RW(rw, 1, IsPng(data) ? "PNG" : "JPG") : nullptr);
+  SurfacePtr decoded(rw ? img->loadTyped_RW(rw, 1, IsPng(data) ? "PNG" : "JPG") : nullptr);
   if (!decoded) {
-    error = std::string("cannot decode it: ") + IMG_GetError();
+    error = std::string("cannot decode it: ") + SDL_GetError();
     return false;
   }
   data.clear();
@@ -274,8 +281,8 @@ bool MakeScaledPicture(const fs::path& source, PictureSize size, const fs::path&
     return false;
   }
   const fs::path partial = fs::path(target).concat(".part");
-  if (IMG_SavePNG(out.get(), partial.string().c_str()) != 0) {
-    error = std::string("cannot write the PNG: ") + IMG_GetError();
+  if (img->savePNG(out.get(), partial.string().c_str()) != 0) {
+    error = std::string("cannot write the PNG: ") + SDL_GetError();
     fs::remove(partial, ec);
     return false;
   }

@@ -1,7 +1,6 @@
 #include "engine/web/http_client.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <atomic>
@@ -13,6 +12,7 @@
 #include <unordered_map>
 
 #include "engine/core/log.h"
+#include "engine/gfx/image_library.h"
 #include "engine/web/curl_library.h"
 
 namespace eng {
@@ -484,20 +484,26 @@ struct HttpClient::Impl {
       r.error = "not a picture: too large";
       return;
     }
+    std::string unavailable;
+    const ImageLibrary* img = LoadImageLibrary(&unavailable);
+    if (!img) {
+      r.error = "not a picture: " + unavailable;
+      return;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(r.bytes.data(), static_cast<int>(r.bytes.size()));
     if (!rw) {
       r.error = std::string("not a picture: ") + SDL_GetError();
       return;
     }
-    const char* type = IMG_isPNG(rw) ? "PNG" : IMG_isJPG(rw) ? "JPG" : nullptr;
+    const char* type = img->isPNG(rw) ? "PNG" : img->isJPG(rw) ? "JPG" : nullptr;
     if (!type) {
       SDL_RWclose(rw);
       r.error = "not a picture: the body is neither PNG nor JPEG";
       return;
     }
-    r.surface = IMG_LoadTyped_RW(rw, 1, type);
+    r.surface = img->loadTyped_RW(rw, 1, type);
     if (!r.surface) {
-      r.error = std::string("not a picture: ") + IMG_GetError();
+      r.error = std::string("not a picture: ") + SDL_GetError();
       return;
     }
     r.width = r.surface->w;

@@ -1,0 +1,92 @@
+#include "engine/gfx/image_library.h"
+
+#include <atomic>
+
+#include "engine/core/background.h"
+#include "engine/core/log.h"
+#include "engine/core/shared_library.h"
+
+namespace eng {
+namespace {
+
+struct LoadResult {
+  ImageLibrary table;
+  bool ok = false;
+  std::string error;
+};
+
+std::atomic<const char*> g_file{kImageLibraryFile};
+std::atomic<bool> g_loadBegun{false};
+// Set once the load has ended, so that QuitImageLibrary can tell without loading.
+std::atomic<const LoadResult*> g_loaded{nullptr};
+
+const LoadResult& Loaded() {
+  // A function-local static: the first caller loads, concurrent ones wait, later ones read.
+  static const LoadResult loaded = [] {
+    g_loadBegun.store(true);
+    LoadResult r;
+    const char* file = g_file.load();
+    r.ok = BindImageLibrary(file, &r.table, &r.error);
+    if (r.ok) {
+      // PNG and JPEG are what the engine reads; starting them now keeps the cost off the first
+      // decode. A format missing here still fails that decode with SDL_image's own reason.
+      const int wanted = IMG_INIT_PNG | IMG_INIT_JPG;
+      if ((r.table.init(wanted) & wanted) != wanted)
+        LogWarning(std::string("pictures: SDL_image does not start every format: ") + SDL_GetError());
+    } else {
+      r.error = "SDL_image is unavailable (" + r.error + ")";
+      LogError("pictures: " + r.error);
+    }
+    return r;
+  }();
+  g_loaded.store(&loaded, std::memory_order_release);
+  return loaded;
+}
+
+}  // namespace
+
+bool BindImageLibrary(const char* file, ImageLibrary* table, std::string* error) {
+  std::string why;
+  void* library = OpenSharedLibrary(file, &why);
+  bool ok = library != nullptr;
+  if (ok) {
+    ImageLibrary& t = *table;
+    ok = BindSharedSymbol(library, t.init, "IMG_Init", &why) && ok;
+    ok = BindSharedSymbol(library, t.quit, "IMG_Quit", &why) && ok;
+    ok = BindSharedSymbol(library, t.load_RW, "IMG_Load_RW", &why) && ok;
+    ok = BindSharedSymbol(library, t.loadTyped_RW, "IMG_LoadTyped_RW", &why) && ok;
+    ok = BindSharedSymbol(library, t.savePNG, "IMG_SavePNG", &why) && ok;
+    ok = BindSharedSymbol(library, t.savePNG_RW, "IMG_SavePNG_RW", &why) && ok;
+    ok = BindSharedSymbol(library, t.saveJPG_RW, "IMG_SaveJPG_RW", &why) && ok;
+    ok = BindSharedSymbol(library, t.isJPG, "IMG_isJPG", &why) && ok;
+    ok = BindSharedSymbol(library, t.isPNG, "IMG_isPNG", &why) && ok;
+    if (!ok) why = std::string(file) + ": " + why;
+  }
+  if (!ok && error) *error = why;
+  return ok;
+}
+
+const ImageLibrary* LoadImageLibrary(std::string* error) {
+  const LoadResult& loaded = Loaded();
+  if (!loaded.ok && error) *error = loaded.error;
+  return loaded.ok ? &loaded.table : nullptr;
+}
+
+void PreloadImageLibrary() {
+  PostBackgroundTask([] { LoadImageLibrary(); });
+}
+
+void QuitImageLibrary() {
+  const LoadResult* loaded = g_loaded.load(std::memory_order_acquire);
+  if (loaded && loaded->ok) loaded->table.quit();
+}
+
+namespace image_internal {
+bool UseImageLibraryFile(const char* file) {
+  if (g_loadBegun.load()) return false;
+  g_file.store(file);
+  return true;
+}
+}  // namespace image_internal
+
+}  // namespace eng
