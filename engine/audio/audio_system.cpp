@@ -134,6 +134,10 @@ bool AudioSystem::OpenDevice(const MixerLibrary* mix, const std::string& loadErr
     return false;
   }
   mix->allocateChannels(kVoiceCount);
+  // SDL chooses its sample converters on the first conversion, without a lock: two clips
+  // converting at once on workers could see them half chosen. Choose them here, first.
+  SDL_AudioCVT warm;
+  SDL_BuildAudioCVT(&warm, AUDIO_S16SYS, 1, 22050, AUDIO_F32SYS, 2, 48000);
   for (auto& done : g_channelDone) done.store(false);
   mix->channelFinished(OnChannelDone);
   g_owner = this;
