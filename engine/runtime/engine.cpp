@@ -1,6 +1,5 @@
 #include "engine/runtime/engine.h"
 
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include "engine/core/background.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "engine/gfx/image_library.h"
 #include "engine/host/desktop_host.h"
 #include "engine/render/register.h"
 #include "engine/ui/ui_register.h"
@@ -49,13 +49,12 @@ Engine::~Engine() {
   fonts_.reset();
   gfx_.reset();
   audio_.Close();
-  if (target_) SDL_DestroyTexture(target_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
   if (window_) SDL_DestroyWindow(window_);
   if (sdlInit_) {
     TTF_Quit();
-    IMG_Quit();
+    QuitImageLibrary();
     SDL_Quit();
   }
   if (g_engine == this) g_engine = nullptr;
@@ -87,7 +86,6 @@ bool Engine::Init() {
     return false;
   }
   sdlInit_ = true;
-  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
   if (TTF_Init() != 0) LogError(std::string("fonts do not start: ") + TTF_GetError());
 
   const int w = config_.renderWidth, h = config_.renderHeight;
@@ -105,26 +103,25 @@ bool Engine::Init() {
     SDL_SetWindowMinimumSize(window_, 270, 480);
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-    if (renderer_) {
-      // The game draws into its own portrait picture; the window shows it letter-boxed.
-      target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, w, h);
-      SDL_RenderSetLogicalSize(renderer_, w, h);
-    }
+    // The game draws its portrait picture straight into the window, which SDL scales and
+    // letter-boxes (no picture of its own to copy over every frame).
+    if (renderer_) SDL_RenderSetLogicalSize(renderer_, w, h);
   }
-  if (!renderer_ || (!config_.headless && !target_)) {
+  if (!renderer_) {
     LogError(std::string("no renderer: ") + SDL_GetError());
     return false;
   }
-  if (target_) SDL_SetRenderTarget(renderer_, target_);
   gfx_ = std::make_unique<Gfx>(renderer_);
   gfx_->SetSize(RenderSize());
   render_.SetRenderSize(RenderSize());
   ui_.SetRenderSize(RenderSize());
   UpdateMapping();
 
-  // The web client's worker loads libcurl as it starts, and fontconfig starts on a worker; the
-  // sound library loads on another while the first frames draw (sounds asked for meanwhile wait
-  // for the device, which AudioSystem::Update opens).
+  // Libraries load on workers from here on, one after the other (the window's and renderer's
+  // own are in): SDL_image first, for the first screen's pictures; libcurl as the web client's
+  // worker starts; SDL_mixer while the first frames draw (sounds asked for meanwhile wait for the
+  // device, which AudioSystem::Update opens). Fontconfig starts on a worker too.
+  PreloadImageLibrary();
   http_ = std::make_unique<HttpClient>();
   fonts_ = std::make_unique<FontLibrary>();
   if (config_.headless)
@@ -288,7 +285,6 @@ void Engine::Frame(double realSeconds) {
 }
 
 void Engine::Draw() {
-  if (target_) SDL_SetRenderTarget(renderer_, target_);
   gfx_->Clear(Color::Black());
   render_.Draw(world_, *gfx_);
   ui_.Draw(world_, *gfx_);
@@ -296,18 +292,26 @@ void Engine::Draw() {
 }
 
 void Engine::Present() {
-  if (!window_) return;
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
-  SDL_SetRenderTarget(renderer_, target_);
+  if (window_) SDL_RenderPresent(renderer_);
 }
 
 bool Engine::Screenshot(const std::string& pngPath) {
-  if (target_) SDL_SetRenderTarget(renderer_, target_);
-  return gfx_->SavePng(pngPath);
+  if (!window_) return gfx_->SavePng(pngPath);
+  // The window holds the picture scaled to its size: a screenshot is the picture itself, drawn
+  // again into a texture of the render size.
+  const Vec2 size = RenderSize();
+  SDL_Texture* picture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET,
+                                           static_cast<int>(size.x), static_cast<int>(size.y));
+  if (!picture || SDL_SetRenderTarget(renderer_, picture) != 0) {
+    LogError(std::string("cannot take a screenshot: ") + SDL_GetError());
+    if (picture) SDL_DestroyTexture(picture);
+    return false;
+  }
+  Draw();
+  const bool saved = gfx_->SavePng(pngPath);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_DestroyTexture(picture);
+  return saved;
 }
 
 void Engine::Run() {

@@ -113,7 +113,6 @@ private:
   std::unique_ptr<SceneManager> scenes_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* target_ = nullptr;   // the picture, when a window shows it
   SDL_Surface* surface_ = nullptr;  // the picture, when headless
   std::unique_ptr<Gfx> gfx_;
   Pointer pointer_;
