@@ -17,31 +17,26 @@ struct LoadResult {
 }  // namespace
 
 bool BindMixerLibrary(const char* file, MixerLibrary* table, std::string* error) {
-  std::string why;
-  void* library = OpenSharedLibrary(file, &why);
-  bool ok = library != nullptr;
-  if (ok) {
-    MixerLibrary& t = *table;
-    ok = BindSharedSymbol(library, t.init, "Mix_Init", &why) && ok;
-    ok = BindSharedSymbol(library, t.quit, "Mix_Quit", &why) && ok;
-    ok = BindSharedSymbol(library, t.openAudio, "Mix_OpenAudio", &why) && ok;
-    ok = BindSharedSymbol(library, t.closeAudio, "Mix_CloseAudio", &why) && ok;
-    ok = BindSharedSymbol(library, t.querySpec, "Mix_QuerySpec", &why) && ok;
-    ok = BindSharedSymbol(library, t.allocateChannels, "Mix_AllocateChannels", &why) && ok;
-    ok = BindSharedSymbol(library, t.channelFinished, "Mix_ChannelFinished", &why) && ok;
-    ok = BindSharedSymbol(library, t.loadWAV_RW, "Mix_LoadWAV_RW", &why) && ok;
-    ok = BindSharedSymbol(library, t.freeChunk, "Mix_FreeChunk", &why) && ok;
-    ok = BindSharedSymbol(library, t.playChannelTimed, "Mix_PlayChannelTimed", &why) && ok;
-    ok = BindSharedSymbol(library, t.haltChannel, "Mix_HaltChannel", &why) && ok;
-    ok = BindSharedSymbol(library, t.pause, "Mix_Pause", &why) && ok;
-    ok = BindSharedSymbol(library, t.paused, "Mix_Paused", &why) && ok;
-    ok = BindSharedSymbol(library, t.resume, "Mix_Resume", &why) && ok;
-    ok = BindSharedSymbol(library, t.playing, "Mix_Playing", &why) && ok;
-    ok = BindSharedSymbol(library, t.volume, "Mix_Volume", &why) && ok;
-    if (!ok) why = std::string(file) + ": " + why;
-  }
-  if (!ok && error) *error = why;
-  return ok;
+  MixerLibrary& t = *table;
+  SharedLibraryBinder lib(file);
+  lib.Bind(t.init, "Mix_Init")
+      .Bind(t.quit, "Mix_Quit")
+      .Bind(t.openAudio, "Mix_OpenAudio")
+      .Bind(t.closeAudio, "Mix_CloseAudio")
+      .Bind(t.querySpec, "Mix_QuerySpec")
+      .Bind(t.allocateChannels, "Mix_AllocateChannels")
+      .Bind(t.channelFinished, "Mix_ChannelFinished")
+      .Bind(t.loadWAV_RW, "Mix_LoadWAV_RW")
+      .Bind(t.freeChunk, "Mix_FreeChunk")
+      .Bind(t.playChannelTimed, "Mix_PlayChannelTimed")
+      .Bind(t.haltChannel, "Mix_HaltChannel")
+      .Bind(t.pause, "Mix_Pause")
+      .Bind(t.paused, "Mix_Paused")
+      .Bind(t.resume, "Mix_Resume")
+      .Bind(t.playing, "Mix_Playing")
+      .Bind(t.volume, "Mix_Volume");
+  if (!lib.Ok() && error) *error = lib.Error();
+  return lib.Ok();
 }
 
 const MixerLibrary* LoadMixerLibrary(std::string* error) {

@@ -13,44 +13,39 @@ namespace eng {
 const char* const kZipLibraryFile = PUZZLES_ZIP_LIBRARY_FILE;
 
 bool BindZipLibrary(const char* file, ZipLibrary* table, std::string* error) {
-  std::string why;
-  void* library = OpenSharedLibrary(file, &why);
-  bool ok = library != nullptr;
-  if (ok) {
-    ZipLibrary& t = *table;
-    ok = BindSharedSymbol(library, t.open, "zip_open", &why) && ok;
-    ok = BindSharedSymbol(library, t.openFromSource, "zip_open_from_source", &why) && ok;
-    ok = BindSharedSymbol(library, t.close, "zip_close", &why) && ok;
-    ok = BindSharedSymbol(library, t.discard, "zip_discard", &why) && ok;
-    ok = BindSharedSymbol(library, t.strerror, "zip_strerror", &why) && ok;
-    ok = BindSharedSymbol(library, t.getNumEntries, "zip_get_num_entries", &why) && ok;
-    ok = BindSharedSymbol(library, t.getName, "zip_get_name", &why) && ok;
-    ok = BindSharedSymbol(library, t.statInit, "zip_stat_init", &why) && ok;
-    ok = BindSharedSymbol(library, t.statIndex, "zip_stat_index", &why) && ok;
-    ok = BindSharedSymbol(library, t.fopenIndex, "zip_fopen_index", &why) && ok;
-    ok = BindSharedSymbol(library, t.fread, "zip_fread", &why) && ok;
-    ok = BindSharedSymbol(library, t.fclose, "zip_fclose", &why) && ok;
-    ok = BindSharedSymbol(library, t.fileStrerror, "zip_file_strerror", &why) && ok;
-    ok = BindSharedSymbol(library, t.fileAdd, "zip_file_add", &why) && ok;
-    ok = BindSharedSymbol(library, t.setFileCompression, "zip_set_file_compression", &why) && ok;
-    ok = BindSharedSymbol(library, t.fileSetMtime, "zip_file_set_mtime", &why) && ok;
-    ok = BindSharedSymbol(library, t.errorInit, "zip_error_init", &why) && ok;
-    ok = BindSharedSymbol(library, t.errorInitWithCode, "zip_error_init_with_code", &why) && ok;
-    ok = BindSharedSymbol(library, t.errorStrerror, "zip_error_strerror", &why) && ok;
-    ok = BindSharedSymbol(library, t.errorFini, "zip_error_fini", &why) && ok;
-    ok = BindSharedSymbol(library, t.sourceBuffer, "zip_source_buffer", &why) && ok;
-    ok = BindSharedSymbol(library, t.sourceBufferCreate, "zip_source_buffer_create", &why) && ok;
-    ok = BindSharedSymbol(library, t.sourceKeep, "zip_source_keep", &why) && ok;
-    ok = BindSharedSymbol(library, t.sourceFree, "zip_source_free", &why) && ok;
-    ok = BindSharedSymbol(library, t.sourceStat, "zip_source_stat", &why) && ok;
-    ok = BindSharedSymbol(library, t.sourceOpen, "zip_source_open", &why) && ok;
-    ok = BindSharedSymbol(library, t.sourceRead, "zip_source_read", &why) && ok;
-    ok = BindSharedSymbol(library, t.sourceClose, "zip_source_close", &why) && ok;
-    ok = BindSharedSymbol(library, t.sourceError, "zip_source_error", &why) && ok;
-    if (!ok) why = std::string(file) + ": " + why;
-  }
-  if (!ok && error) *error = why;
-  return ok;
+  ZipLibrary& t = *table;
+  SharedLibraryBinder lib(file);
+  lib.Bind(t.open, "zip_open")
+      .Bind(t.openFromSource, "zip_open_from_source")
+      .Bind(t.close, "zip_close")
+      .Bind(t.discard, "zip_discard")
+      .Bind(t.strerror, "zip_strerror")
+      .Bind(t.getNumEntries, "zip_get_num_entries")
+      .Bind(t.getName, "zip_get_name")
+      .Bind(t.statInit, "zip_stat_init")
+      .Bind(t.statIndex, "zip_stat_index")
+      .Bind(t.fopenIndex, "zip_fopen_index")
+      .Bind(t.fread, "zip_fread")
+      .Bind(t.fclose, "zip_fclose")
+      .Bind(t.fileStrerror, "zip_file_strerror")
+      .Bind(t.fileAdd, "zip_file_add")
+      .Bind(t.setFileCompression, "zip_set_file_compression")
+      .Bind(t.fileSetMtime, "zip_file_set_mtime")
+      .Bind(t.errorInit, "zip_error_init")
+      .Bind(t.errorInitWithCode, "zip_error_init_with_code")
+      .Bind(t.errorStrerror, "zip_error_strerror")
+      .Bind(t.errorFini, "zip_error_fini")
+      .Bind(t.sourceBuffer, "zip_source_buffer")
+      .Bind(t.sourceBufferCreate, "zip_source_buffer_create")
+      .Bind(t.sourceKeep, "zip_source_keep")
+      .Bind(t.sourceFree, "zip_source_free")
+      .Bind(t.sourceStat, "zip_source_stat")
+      .Bind(t.sourceOpen, "zip_source_open")
+      .Bind(t.sourceRead, "zip_source_read")
+      .Bind(t.sourceClose, "zip_source_close")
+      .Bind(t.sourceError, "zip_source_error");
+  if (!lib.Ok() && error) *error = lib.Error();
+  return lib.Ok();
 }
 
 namespace {

@@ -30,4 +30,13 @@ void* SharedLibrarySymbol(void* library, const char* name, std::string* error) {
   return symbol;
 }
 
+SharedLibraryBinder::SharedLibraryBinder(const char* file) : file_(file) {
+  library_ = OpenSharedLibrary(file, &openError_);
+}
+
+std::string SharedLibraryBinder::Error() const {
+  if (!library_) return openError_;
+  return failed_ ? file_ + ": " + missing_ : std::string();
+}
+
 }  // namespace eng

@@ -27,4 +27,31 @@ bool BindSharedSymbol(void* library, F*& fn, const char* name, std::string* erro
   return fn != nullptr;
 }
 
+/// Binds a table of functions from one library: opens `file` (see OpenSharedLibrary), then one
+/// Bind per function. Ok() is false from the first failure on, and Error() names the library and
+/// what failed (the first missing function).
+///   SharedLibraryBinder lib("libzip.so.4");
+///   lib.Bind(t.open, "zip_open").Bind(t.close, "zip_close");
+///   if (!lib.Ok()) error = lib.Error();
+class SharedLibraryBinder {
+ public:
+  explicit SharedLibraryBinder(const char* file);
+  template <class F>
+  SharedLibraryBinder& Bind(F*& fn, const char* name) {
+    fn = nullptr;
+    if (library_ && !BindSharedSymbol(library_, fn, name, &missing_)) failed_ = true;
+    return *this;
+  }
+  bool Ok() const { return library_ && !failed_; }
+  /// Empty while Ok().
+  std::string Error() const;
+
+ private:
+  std::string file_;
+  std::string openError_;
+  std::string missing_;
+  void* library_ = nullptr;
+  bool failed_ = false;
+};
+
 }  // namespace eng

@@ -46,24 +46,19 @@ const LoadResult& Loaded() {
 }  // namespace
 
 bool BindImageLibrary(const char* file, ImageLibrary* table, std::string* error) {
-  std::string why;
-  void* library = OpenSharedLibrary(file, &why);
-  bool ok = library != nullptr;
-  if (ok) {
-    ImageLibrary& t = *table;
-    ok = BindSharedSymbol(library, t.init, "IMG_Init", &why) && ok;
-    ok = BindSharedSymbol(library, t.quit, "IMG_Quit", &why) && ok;
-    ok = BindSharedSymbol(library, t.load_RW, "IMG_Load_RW", &why) && ok;
-    ok = BindSharedSymbol(library, t.loadTyped_RW, "IMG_LoadTyped_RW", &why) && ok;
-    ok = BindSharedSymbol(library, t.savePNG, "IMG_SavePNG", &why) && ok;
-    ok = BindSharedSymbol(library, t.savePNG_RW, "IMG_SavePNG_RW", &why) && ok;
-    ok = BindSharedSymbol(library, t.saveJPG_RW, "IMG_SaveJPG_RW", &why) && ok;
-    ok = BindSharedSymbol(library, t.isJPG, "IMG_isJPG", &why) && ok;
-    ok = BindSharedSymbol(library, t.isPNG, "IMG_isPNG", &why) && ok;
-    if (!ok) why = std::string(file) + ": " + why;
-  }
-  if (!ok && error) *error = why;
-  return ok;
+  ImageLibrary& t = *table;
+  SharedLibraryBinder lib(file);
+  lib.Bind(t.init, "IMG_Init")
+      .Bind(t.quit, "IMG_Quit")
+      .Bind(t.load_RW, "IMG_Load_RW")
+      .Bind(t.loadTyped_RW, "IMG_LoadTyped_RW")
+      .Bind(t.savePNG, "IMG_SavePNG")
+      .Bind(t.savePNG_RW, "IMG_SavePNG_RW")
+      .Bind(t.saveJPG_RW, "IMG_SaveJPG_RW")
+      .Bind(t.isJPG, "IMG_isJPG")
+      .Bind(t.isPNG, "IMG_isPNG");
+  if (!lib.Ok() && error) *error = lib.Error();
+  return lib.Ok();
 }
 
 const ImageLibrary* LoadImageLibrary(std::string* error) {

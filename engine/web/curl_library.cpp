@@ -5,31 +5,27 @@
 namespace eng {
 
 bool BindCurlLibrary(const char* file, CurlLibrary* table, std::string* error) {
-  std::string why;
-  void* library = OpenSharedLibrary(file, &why);
-  bool ok = library != nullptr;
-  if (ok) {
-    CurlLibrary& t = *table;
-    ok = BindSharedSymbol(library, t.globalInit, "curl_global_init", &why) && ok;
-    ok = BindSharedSymbol(library, t.easyInit, "curl_easy_init", &why) && ok;
-    ok = BindSharedSymbol(library, t.easyCleanup, "curl_easy_cleanup", &why) && ok;
-    ok = BindSharedSymbol(library, t.easySetopt, "curl_easy_setopt", &why) && ok;
-    ok = BindSharedSymbol(library, t.easyGetinfo, "curl_easy_getinfo", &why) && ok;
-    ok = BindSharedSymbol(library, t.easyStrerror, "curl_easy_strerror", &why) && ok;
-    ok = BindSharedSymbol(library, t.slistAppend, "curl_slist_append", &why) && ok;
-    ok = BindSharedSymbol(library, t.slistFreeAll, "curl_slist_free_all", &why) && ok;
-    ok = BindSharedSymbol(library, t.multiInit, "curl_multi_init", &why) && ok;
-    ok = BindSharedSymbol(library, t.multiCleanup, "curl_multi_cleanup", &why) && ok;
-    ok = BindSharedSymbol(library, t.multiAddHandle, "curl_multi_add_handle", &why) && ok;
-    ok = BindSharedSymbol(library, t.multiRemoveHandle, "curl_multi_remove_handle", &why) && ok;
-    ok = BindSharedSymbol(library, t.multiPerform, "curl_multi_perform", &why) && ok;
-    ok = BindSharedSymbol(library, t.multiPoll, "curl_multi_poll", &why) && ok;
-    ok = BindSharedSymbol(library, t.multiWakeup, "curl_multi_wakeup", &why) && ok;
-    ok = BindSharedSymbol(library, t.multiInfoRead, "curl_multi_info_read", &why) && ok;
-    ok = BindSharedSymbol(library, t.multiStrerror, "curl_multi_strerror", &why) && ok;
-  }
-  if (!ok && error) *error = why;
-  return ok;
+  CurlLibrary& t = *table;
+  SharedLibraryBinder lib(file);
+  lib.Bind(t.globalInit, "curl_global_init")
+      .Bind(t.easyInit, "curl_easy_init")
+      .Bind(t.easyCleanup, "curl_easy_cleanup")
+      .Bind(t.easySetopt, "curl_easy_setopt")
+      .Bind(t.easyGetinfo, "curl_easy_getinfo")
+      .Bind(t.easyStrerror, "curl_easy_strerror")
+      .Bind(t.slistAppend, "curl_slist_append")
+      .Bind(t.slistFreeAll, "curl_slist_free_all")
+      .Bind(t.multiInit, "curl_multi_init")
+      .Bind(t.multiCleanup, "curl_multi_cleanup")
+      .Bind(t.multiAddHandle, "curl_multi_add_handle")
+      .Bind(t.multiRemoveHandle, "curl_multi_remove_handle")
+      .Bind(t.multiPerform, "curl_multi_perform")
+      .Bind(t.multiPoll, "curl_multi_poll")
+      .Bind(t.multiWakeup, "curl_multi_wakeup")
+      .Bind(t.multiInfoRead, "curl_multi_info_read")
+      .Bind(t.multiStrerror, "curl_multi_strerror");
+  if (!lib.Ok() && error) *error = lib.Error();
+  return lib.Ok();
 }
 
 namespace {

@@ -81,7 +81,7 @@ TEST(CurlLibrary, SharedCopyLoadsOnceAndBindFailuresSayWhy) {
   };
   const Case cases[] = {
       {"libcurl-missing.so.0", "cannot load libcurl-missing.so.0"},
-      {"libm.so.6", "the library has no curl_global_init"},  // loads, but is no libcurl
+      {"libm.so.6", "libm.so.6: the library has no curl_global_init"},  // loads, but is no libcurl
   };
   for (const Case& c : cases) {
     CurlLibrary table;
