@@ -141,16 +141,12 @@ Texture2D Base64ToTexture2D(std::string_view Base64STR) {
     eng::LogError("Base64ToTexture2D: the text holds no picture");
     return nullptr;
   }
-  std::string unavailable;
-  const eng::ImageLibrary* img = eng::LoadImageLibrary(&unavailable);
-  if (!img) {
-    eng::LogError("Base64ToTexture2D: cannot decode the picture: " + unavailable);
-    return nullptr;
-  }
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-  SDL_Surface* loaded = rw ? img->load_RW(rw, 1) : nullptr;
+  std::string error;
+  bool unavailable = false;
+  SDL_Surface* loaded = eng::DecodePicture(bytes->data(), bytes->size(), error, &unavailable);
   if (!loaded) {
-    eng::LogError(std::string("Base64ToTexture2D: not a PNG or JPEG picture: ") + SDL_GetError());
+    eng::LogError(std::string("Base64ToTexture2D: ") +
+                  (unavailable ? "cannot decode the picture: " : "not a PNG or JPEG picture: ") + error);
     return nullptr;
   }
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);

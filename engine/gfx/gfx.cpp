@@ -127,23 +127,9 @@ TexturePtr Gfx::TextureFromSurface(SDL_Surface* surface, const std::string& name
   return std::make_shared<Texture>(t, surface->w, surface->h, name);
 }
 
-namespace {
-
-// PNG or JPEG bytes decoded, or null with the reason in `error`.
-SDL_Surface* DecodeBytes(const std::string& bytes, std::string& error) {
-  const ImageLibrary* img = LoadImageLibrary(&error);
-  if (!img) return nullptr;
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_Surface* s = rw ? img->load_RW(rw, 1) : nullptr;
-  if (!s) error = SDL_GetError();  // SDL's error text is per thread
-  return s;
-}
-
-}  // namespace
-
 TexturePtr Gfx::TextureFromBytes(const std::string& bytes, const std::string& name) {
   std::string error;
-  SDL_Surface* s = DecodeBytes(bytes, error);
+  SDL_Surface* s = DecodePicture(bytes.data(), bytes.size(), error);
   if (!s) {
     LogError("'" + name + "' is not a picture: " + error);
     return nullptr;
@@ -194,7 +180,7 @@ AtlasPtr Gfx::AtlasFromJson(const std::string& name, const std::string& text,
     // itself out; only its drawing waits.
     auto decode = [png = std::move(*bytes)]() {
       DecodedPicture out;
-      out.surface = DecodeBytes(png, out.error);
+      out.surface = DecodePicture(png.data(), png.size(), out.error);
       return out;
     };
     tex = std::make_shared<Texture>(renderer_, RunInBackground(std::move(decode)), w, h, name);

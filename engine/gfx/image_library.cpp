@@ -67,6 +67,16 @@ const ImageLibrary* LoadImageLibrary(std::string* error) {
   return loaded.ok ? &loaded.table : nullptr;
 }
 
+SDL_Surface* DecodePicture(const void* data, size_t size, std::string& error, bool* unavailable) {
+  const ImageLibrary* img = LoadImageLibrary(&error);
+  if (unavailable) *unavailable = img == nullptr;
+  if (!img) return nullptr;
+  SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+  SDL_Surface* s = rw ? img->load_RW(rw, 1) : nullptr;
+  if (!s) error = SDL_GetError();  // SDL's error text is per thread
+  return s;
+}
+
 void PreloadImageLibrary() {
   PostBackgroundTask([] { LoadImageLibrary(); });
 }

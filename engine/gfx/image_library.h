@@ -35,6 +35,11 @@ inline constexpr const char kImageLibraryFile[] = "libSDL2_image-2.0.so.0";
 /// missing; the first such failure is also logged.
 const ImageLibrary* LoadImageLibrary(std::string* error = nullptr);
 
+/// PNG or JPEG bytes decoded through the process's SDL_image (any thread); null with the reason
+/// in `error` when they do not decode or SDL_image is unavailable (then `unavailable` is set,
+/// when given). The caller frees the surface.
+SDL_Surface* DecodePicture(const void* data, size_t size, std::string& error, bool* unavailable = nullptr);
+
 /// Starts LoadImageLibrary on a background worker and returns at once, so that the first picture
 /// decoded or saved does not wait for the loader. Nothing to keep or wait for: the load happens
 /// once whoever asks first, and a caller that asks while it runs waits for it.
