@@ -75,25 +75,29 @@ std::string Automation::Handle(const std::string& line) {
   }
   if (cmd == "wait") {
     float s = 0;
-    if (w.size() != 2 || !ParseFloat(w[1], s) || s < 0 || s > 36000) return Fail("usage: wait SECONDS (0 to 36000)");
+    if (w.size() != 2 || !ParseFloat(w[1], s) || s < 0 || s > 36000)
+      return Fail("usage: wait SECONDS (0 to 36000)");
     double until = time.time + s - 1e-6;
     // Game time stands still at time scale 0: give up after the real-time equivalent of 10x.
     long limit = static_cast<long>(std::ceil(s / time.fixedFrameTime)) * 10 + 10;
     for (long i = 0; time.time < until && !engine_.QuitRequested(); i++) {
-      if (i >= limit) return Fail("game time is not advancing (time scale " + std::to_string(time.timeScale) + ")");
+      if (i >= limit)
+        return Fail("game time is not advancing (time scale " + std::to_string(time.timeScale) + ")");
       engine_.Frame();
     }
     return frameAnswer();
   }
   if (cmd == "size") {
     if (w.size() != 1) return Fail("usage: size");
-    return json{{"ok", true}, {"width", engine_.Config().renderWidth}, {"height", engine_.Config().renderHeight}}.dump();
+    return json{
+        {"ok", true}, {"width", engine_.Config().renderWidth}, {"height", engine_.Config().renderHeight}}
+        .dump();
   }
   if (cmd == "press" || cmd == "move" || cmd == "release") {
     float x = 0, y = 0;
     if (w.size() != 3 || !ParseFloat(w[1], x) || !ParseFloat(w[2], y)) return Fail("usage: " + cmd + " X Y");
     eng::PointerEvent e;
-    e.type = cmd == "press" ? eng::PointerEvent::Type::Press
+    e.type = cmd == "press"  ? eng::PointerEvent::Type::Press
              : cmd == "move" ? eng::PointerEvent::Type::Move
                              : eng::PointerEvent::Type::Release;
     e.x = x;
@@ -150,10 +154,22 @@ std::string Automation::Handle(const std::string& line) {
       const std::string& key = w[2];
       json j{{"ok", true}, {"key", key}};
       switch (kv.TypeOf(key)) {
-        case eng::KvStore::Type::Int: j["type"] = "int"; j["value"] = kv.GetInt(key); break;
-        case eng::KvStore::Type::Float: j["type"] = "float"; j["value"] = kv.GetFloat(key); break;
-        case eng::KvStore::Type::String: j["type"] = "string"; j["value"] = kv.GetString(key); break;
-        default: j["type"] = "none"; j["value"] = nullptr; break;
+        case eng::KvStore::Type::Int:
+          j["type"] = "int";
+          j["value"] = kv.GetInt(key);
+          break;
+        case eng::KvStore::Type::Float:
+          j["type"] = "float";
+          j["value"] = kv.GetFloat(key);
+          break;
+        case eng::KvStore::Type::String:
+          j["type"] = "string";
+          j["value"] = kv.GetString(key);
+          break;
+        default:
+          j["type"] = "none";
+          j["value"] = nullptr;
+          break;
       }
       return j.dump();
     }
@@ -167,7 +183,8 @@ std::string Automation::Handle(const std::string& line) {
       if (w.size() != 5) return Fail("usage: prefs set KEY int|float|string VALUE");
       if (type == "int") {
         long v = 0;
-        if (!ParseLong(w[4], v) || v < INT32_MIN || v > INT32_MAX) return Fail("not a 32-bit integer: " + w[4]);
+        if (!ParseLong(w[4], v) || v < INT32_MIN || v > INT32_MAX)
+          return Fail("not a 32-bit integer: " + w[4]);
         kv.SetInt(key, static_cast<int>(v));
         return json{{"ok", true}}.dump();
       }
@@ -199,7 +216,8 @@ std::string Automation::Handle(const std::string& line) {
   if (cmd == "hash") {
     if (w.size() != 1) return Fail("usage: hash");
     char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(eng::StateHash(engine_.GetWorld())));
+    std::snprintf(hex, sizeof hex, "%016llx",
+                  static_cast<unsigned long long>(eng::StateHash(engine_.GetWorld())));
     return json{{"ok", true}, {"hash", hex}, {"objects", engine_.GetWorld().ObjectCount()}}.dump();
   }
   if (cmd == "quit") {

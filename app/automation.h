@@ -8,13 +8,13 @@
 namespace app {
 
 class Automation {
-public:
+ public:
   explicit Automation(eng::Engine& engine) : engine_(engine) {}
   /// Runs one command line and returns its one-line JSON answer.
   std::string Handle(const std::string& line);
   bool QuitRequested() const { return quit_; }
 
-private:
+ private:
   eng::Engine& engine_;
   bool quit_ = false;
 };

@@ -11,15 +11,15 @@
 #include "framework/ui/ui_base.h"
 #include "framework/ui/ui_mgr.h"
 #include "game/appface/app_face_mgr.h"
+#include "game/game1view/game_control.h"
 #include "game/platform/platform_to_game.h"
+#include "game/shell/main_control.h"
+#include "game/ui/economy/economy_hooks.h"
+#include "game/ui/home/ui_main.h"
+#include "game/ui/ingame/ui_game.h"
+#include "game/ui/result/screen_directory.h"
 #include "game/ui/side/side_screens.h"
 #include "game/ui/views/views.h"
-#include "game/shell/main_control.h"
-#include "game/ui/home/ui_main.h"
-#include "game/ui/economy/economy_hooks.h"
-#include "game/ui/result/screen_directory.h"
-#include "game/ui/ingame/ui_game.h"
-#include "game/game1view/game_control.h"
 
 namespace app {
 

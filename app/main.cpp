@@ -1,12 +1,12 @@
 // The desktop program: a portrait window (or none, with --headless), the game's frame loop and
 // the automation console.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
-
-#include <unistd.h>
 
 #include "app/automation.h"
 #include "app/game_setup.h"
@@ -16,9 +16,9 @@
 #include "common/appface/asset_files.h"
 #include "common/utils/random.h"
 #include "engine/core/log.h"
+#include "engine/runtime/engine.h"
 #include "framework/res/path_helper.h"
 #include "framework/res/res_mgr.h"
-#include "engine/runtime/engine.h"
 
 namespace {
 

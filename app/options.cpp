@@ -71,7 +71,8 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
     } else if (a == "--size") {
       if (!value(v)) return false;
       size_t x = v.find('x');
-      if (x == std::string::npos || !ParseInt(v.substr(0, x), out.width) || !ParseInt(v.substr(x + 1), out.height)) {
+      if (x == std::string::npos || !ParseInt(v.substr(0, x), out.width) ||
+          !ParseInt(v.substr(x + 1), out.height)) {
         error = "--size expects WxH, e.g. 1080x2400";
         return false;
       }

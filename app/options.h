@@ -12,8 +12,8 @@ struct Options {
   bool help = false;
   /// End right after the start scene's first frame is drawn and shown (start-up timing).
   bool exitAfterFirstFrame = false;
-  std::string dataDir;     ///< empty: the user's data folder
-  std::string contentDir;  ///< empty: next to the program, else ./content
+  std::string dataDir;       ///< empty: the user's data folder
+  std::string contentDir;    ///< empty: next to the program, else ./content
   std::string generatedDir;  ///< empty: <build>/content
   std::string scene = "Load";
   std::string screenshot;

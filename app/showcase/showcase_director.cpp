@@ -7,8 +7,8 @@
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
-#include "engine/render/render_system.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/runtime/audio_source.h"
 #include "engine/runtime/object_tweens.h"
@@ -96,7 +96,8 @@ void ShowcaseDirector::StartSequence() {
   if (GameObject* mover = w.FindByPath("World/Mover")) {
     // A lap around the line figure; the trail follows.
     Tween seq = tm.Sequence();
-    const Vec3 lap[] = {{0.5f, -1.1f, 0}, {0.5f, 1.8f, 0}, {2.6f, 3.8f, 0}, {4.7f, 1.8f, 0}, {4.7f, -1.1f, 0}};
+    const Vec3 lap[] = {
+        {0.5f, -1.1f, 0}, {0.5f, 1.8f, 0}, {2.6f, 3.8f, 0}, {4.7f, 1.8f, 0}, {4.7f, -1.1f, 0}};
     for (const Vec3& p : lap) seq.Append(TweenMove(mover, p, 0.8f).SetEase(Ease::InOutSine).Id());
     seq.AppendInterval(0.2f).SetLoops(-1).SetTarget(mover->Ref().Key());
   }
@@ -104,7 +105,10 @@ void ShowcaseDirector::StartSequence() {
     if (auto* img = fill->GetComponent<Image>()) {
       CompRef<Image> ref = img;
       tm.To<float>([ref] { return ref ? ref->FillAmount() : 0.f; },
-                   [ref](float v) { if (ref) ref->SetFillAmount(v); }, 1.0f, 2.5f)
+                   [ref](float v) {
+                     if (ref) ref->SetFillAmount(v);
+                   },
+                   1.0f, 2.5f)
           .SetLoops(-1, LoopType::Yoyo)
           .SetEase(Ease::InOutQuad)
           .SetTarget(fill->Ref().Key());
@@ -115,7 +119,10 @@ void ShowcaseDirector::StartSequence() {
       // The chevrons crawl along the one-way line.
       CompRef<LineRenderer> ref = line;
       tm.To<float>([ref] { return ref ? ref->MaterialTextureOffset().x : 0.f; },
-                   [ref](float v) { if (ref) ref->SetMaterialTextureOffset({v, 0}); }, -1.0f, 1.0f)
+                   [ref](float v) {
+                     if (ref) ref->SetMaterialTextureOffset({v, 0});
+                   },
+                   -1.0f, 1.0f)
           .SetEase(Ease::Linear)
           .SetLoops(-1)
           .SetTarget(arrows->Ref().Key());
@@ -163,12 +170,16 @@ void ShowcaseDirector::OnPlay() {
     KillTweens(b, true);
     b->SetLocalScale({1, 1, 1});
     Tween s = Tweens().Sequence();
-    s.Append(TweenScale(b, 1.12f, 0.08f).Id()).Append(TweenScale(b, 1.0f, 0.12f).Id()).SetTarget(b->Ref().Key());
+    s.Append(TweenScale(b, 1.12f, 0.08f).Id())
+        .Append(TweenScale(b, 1.0f, 0.12f).Id())
+        .SetTarget(b->Ref().Key());
   }
   if (GameObject* l = w.FindByPath("Canvas/SafeArea/Bottom/PlayButton/Label"))
     if (auto* label = l->GetComponent<Label>()) label->SetText("Played " + std::to_string(clicks_));
 }
 
-void RegisterShowcase(ComponentRegistry& registry) { registry.Register<ShowcaseDirector>("ShowcaseDirector"); }
+void RegisterShowcase(ComponentRegistry& registry) {
+  registry.Register<ShowcaseDirector>("ShowcaseDirector");
+}
 
 }  // namespace app

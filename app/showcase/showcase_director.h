@@ -12,15 +12,15 @@
 namespace app {
 
 class ShowcaseDirector : public eng::Component {
-public:
+ public:
   void Load(const eng::DescReader& r) override;
   int Clicks() const { return clicks_; }
   int Ticks() const { return ticks_; }
 
-protected:
+ protected:
   void Start() override;
 
-private:
+ private:
   eng::Routine PourBallsIE();
   eng::Routine TickIE();
   void FillList();

@@ -160,8 +160,8 @@ struct Game1Scene {
 
   bool Start(int width, int height, int level, std::string& error) {
     // As the desktop program starts, then straight into the Game 1 scene.
-    engine = bench_support::StartShippedGame(GAME1_CONTENT_DIR, GAME1_GENERATED_DIR, width, height, "game1_bench",
-                                             dataDir, error);
+    engine = bench_support::StartShippedGame(GAME1_CONTENT_DIR, GAME1_GENERATED_DIR, width, height,
+                                             "game1_bench", dataDir, error);
     if (!engine) return false;
     Game::LevelMgr::Instance().levelData1 = nullptr;
     Game::GamePrefs::Instance().chooseLevel = level;

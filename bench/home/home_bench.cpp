@@ -34,8 +34,8 @@ struct Home {
   eng::Rect area;
 
   bool Start(std::string& error) {
-    engine = bench_support::StartShippedGame(HOME_CONTENT_DIR, HOME_GENERATED_DIR, 1080, 1920, "home_bench", dataDir,
-                                             error);
+    engine = bench_support::StartShippedGame(HOME_CONTENT_DIR, HOME_GENERATED_DIR, 1080, 1920, "home_bench",
+                                             dataDir, error);
     if (!engine) return false;
     if (!engine->Scenes().LoadSceneNow("Load")) {
       error = "the Load scene does not load";
@@ -124,7 +124,8 @@ void BM_HomeFrameWhileListScrolls(benchmark::State& state) {
     highest = std::max(highest, at);
     frame++;
   }
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   state.counters["frame_ms"] = ms / std::max<double>(1, static_cast<double>(state.iterations()));
   // How far the list travelled (0..1 of its scroll range): 0 would mean the drags missed it.
   state.counters["scrolled"] = highest - lowest;

@@ -118,7 +118,7 @@ std::string FreshDataDir() {
 }
 
 std::vector<std::string> GameArgs(const std::string& dataDir) {
-  return {GAME_PROGRAM, "--scene",   "Load",   "--exit-after-first-frame", "--data-dir", dataDir,
+  return {GAME_PROGRAM, "--scene",        "Load",        "--exit-after-first-frame", "--data-dir", dataDir,
           "--content",  GAME_CONTENT_DIR, "--generated", GAME_GENERATED_DIR};
 }
 

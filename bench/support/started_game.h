@@ -14,8 +14,9 @@
 namespace bench_support {
 
 /// The started engine, or null with `error` set. `dataDir` receives the data folder it uses.
-inline std::unique_ptr<eng::Engine> StartShippedGame(const std::string& contentDir, const std::string& generatedDir,
-                                                     int width, int height, const char* name, std::string& dataDir,
+inline std::unique_ptr<eng::Engine> StartShippedGame(const std::string& contentDir,
+                                                     const std::string& generatedDir, int width, int height,
+                                                     const char* name, std::string& dataDir,
                                                      std::string& error) {
   std::string pattern = (std::filesystem::temp_directory_path() / (std::string(name) + "_XXXXXX")).string();
   if (!mkdtemp(pattern.data())) {

@@ -11,7 +11,7 @@
 namespace Common {
 
 class IAssetLoader {
-public:
+ public:
   virtual ~IAssetLoader() = default;
   /// The asset `abName` of bundle `resPathObj` (a bundle name such as "Table" or "Audio"), of
   /// type T: TextAsset, eng::ObjectDesc, eng::AudioClip, eng::Texture or eng::SpriteAtlas.
@@ -45,8 +45,10 @@ public:
 /// "内部资源为空！ " + that path.
 template <class Interface>
 class BuiltInAssetLoads : public Interface {
-public:
-  AssetPtr<TextAsset> LoadAbText(std::string_view b, std::string_view a) override { return Load<TextAsset>(b, a); }
+ public:
+  AssetPtr<TextAsset> LoadAbText(std::string_view b, std::string_view a) override {
+    return Load<TextAsset>(b, a);
+  }
   AssetPtr<eng::ObjectDesc> LoadAbTemplate(std::string_view b, std::string_view a) override {
     return Load<eng::ObjectDesc>(b, a);
   }
@@ -60,7 +62,7 @@ public:
     return Load<eng::SpriteAtlas>(b, a);
   }
 
-private:
+ private:
   template <LoadableAsset T>
   static AssetPtr<T> Load(std::string_view resPathObj, std::string_view abName) {
     // Same path rule as the loader's packaged mode: no leading "/" for an empty bundle name.

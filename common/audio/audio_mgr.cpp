@@ -51,7 +51,8 @@ void ForgetObjects(AudioState& s) {
 void KillFade(AudioState& s, const std::string& name) {
   auto it = s.fades.find(name);
   if (it == s.fades.end()) return;
-  if (auto* tweens = s.world ? s.world->Service<eng::TweenManager>() : nullptr) tweens->Get(it->second).Kill();
+  if (auto* tweens = s.world ? s.world->Service<eng::TweenManager>() : nullptr)
+    tweens->Get(it->second).Kill();
   s.fades.erase(it);
 }
 
@@ -234,16 +235,20 @@ void AudioMgr::StopBGM(std::string_view musicName) {
   const std::string name = it->first;
   KillFade(s, name);
   s.fades[name] = tweens
-      ->To<float>([ref] { eng::AudioSource* a = ref.get(); return a ? a->Volume() : 0.0f; },
-                  [ref](float v) {
-                    if (eng::AudioSource* a = ref.get()) a->SetVolume(v);
-                  },
-                  0.0f, kFadeSeconds)
-      .SetTarget(s.musicGame.Key())
-      .OnComplete([ref, name] {
-        State().fades.erase(name);
-        if (eng::AudioSource* a = ref.get()) a->Pause();
-      });
+                      ->To<float>(
+                          [ref] {
+                            eng::AudioSource* a = ref.get();
+                            return a ? a->Volume() : 0.0f;
+                          },
+                          [ref](float v) {
+                            if (eng::AudioSource* a = ref.get()) a->SetVolume(v);
+                          },
+                          0.0f, kFadeSeconds)
+                      .SetTarget(s.musicGame.Key())
+                      .OnComplete([ref, name] {
+                        State().fades.erase(name);
+                        if (eng::AudioSource* a = ref.get()) a->Pause();
+                      });
 }
 
 void AudioMgr::StopAllBGM() { PauseMusic(); }

@@ -63,7 +63,8 @@ void UIText::Draw(eng::UiDrawContext& ctx) {
   c.a *= DrawColor(ctx).a;
   if (c.a <= 0) return;
   for (const eng::Rect& b : UnderLineRects()) {
-    eng::Vec2 p[4] = {ctx.screen.Apply({b.x, b.yMax(), 0}).xy(), ctx.screen.Apply({b.xMax(), b.yMax(), 0}).xy(),
+    eng::Vec2 p[4] = {ctx.screen.Apply({b.x, b.yMax(), 0}).xy(),
+                      ctx.screen.Apply({b.xMax(), b.yMax(), 0}).xy(),
                       ctx.screen.Apply({b.xMax(), b.y, 0}).xy(), ctx.screen.Apply({b.x, b.y, 0}).xy()};
     ctx.gfx->DrawQuad(nullptr, p, {0, 0, 1, 1}, c);
   }

@@ -26,9 +26,7 @@ requires(sizeof...(Ts) >= 1 && sizeof...(Ts) <= 3) class Promise {
 
   /// Appends `onResolved` (the same callback added twice runs twice). An empty function is kept
   /// in its place and skipped.
-  void Then(Callback onResolved) {
-    resolveCallbacks->push_back(std::move(onResolved));
-  }
+  void Then(Callback onResolved) { resolveCallbacks->push_back(std::move(onResolved)); }
 
   /// Calls every callback in order with the values. A callback added by another callback during
   /// this pass runs in it too. A callback that throws is logged and the rest still run. Nothing

@@ -44,7 +44,6 @@ void LogWebFailure(std::string_view url, const std::string& why) {
   eng::LogError("Web失败 " + eng::RedactUrl(std::string(url)) + " " + why);
 }
 
-
 eng::Routine NextFrameIE(std::function<void()> action) {
   co_await eng::NextFrame{};
   action();

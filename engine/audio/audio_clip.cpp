@@ -98,7 +98,8 @@ std::shared_ptr<AudioClip> AudioClip::FromFile(const std::string& path, std::str
     return nullptr;
   }
   if (large) {
-    if (const std::optional<AudioStreamInfo> info = ProbePlainWavHead(bytes, size); info && info->seconds > 0) {
+    if (const std::optional<AudioStreamInfo> info = ProbePlainWavHead(bytes, size);
+        info && info->seconds > 0) {
       std::shared_ptr<AudioClip> clip(new AudioClip(std::move(name), {}, static_cast<float>(info->seconds)));
       clip->path_ = path;
       clip->encodedSize_ = static_cast<size_t>(size);

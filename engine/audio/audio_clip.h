@@ -72,8 +72,8 @@ class AudioClip {
 
   std::string name_;
   std::vector<uint8_t> bytes_;
-  std::string path_;          // where bytes_ still are, until read (large WAVs only)
-  size_t encodedSize_ = 0;    // bytes_'s size, known before they are read
+  std::string path_;        // where bytes_ still are, until read (large WAVs only)
+  size_t encodedSize_ = 0;  // bytes_'s size, known before they are read
   float length_ = 0;
   Mix_Chunk* chunk_ = nullptr;
   uint64_t chunkSession_ = 0;        // device session chunk_ was decoded for

@@ -196,8 +196,9 @@ int DescReader::Enum(const std::string& key, const std::vector<std::string>& nam
     // Case does not matter: "radial360" and "Radial360" name the same member.
     const std::string v = j->get<std::string>();
     for (size_t i = 0; i < names.size(); i++)
-      if (names[i].size() == v.size() &&
-          std::equal(v.begin(), v.end(), names[i].begin(), [](char a, char b) { return std::tolower(a) == std::tolower(b); }))
+      if (names[i].size() == v.size() && std::equal(v.begin(), v.end(), names[i].begin(), [](char a, char b) {
+            return std::tolower(a) == std::tolower(b);
+          }))
         return static_cast<int>(i);
   }
   std::string all;
@@ -220,7 +221,8 @@ std::vector<DescReader> DescReader::Array(const std::string& key) const {
     Error(key, "expected an array");
     return out;
   }
-  for (size_t i = 0; i < j->size(); i++) out.emplace_back((*j)[i], path_ + "/" + key + "/" + std::to_string(i), errors_);
+  for (size_t i = 0; i < j->size(); i++)
+    out.emplace_back((*j)[i], path_ + "/" + key + "/" + std::to_string(i), errors_);
   return out;
 }
 

@@ -26,7 +26,7 @@ struct DescErrors {
 };
 
 class DescReader {
-public:
+ public:
   DescReader(const Json& json, std::string path, DescErrors& errors);
   ~DescReader() = default;
 
@@ -62,7 +62,7 @@ public:
 
   static bool ParseColor(const Json& j, Color& out);
 
-private:
+ private:
   const Json* Get(const std::string& key) const;
   const Json& json_;
   std::string path_;

@@ -28,7 +28,7 @@ void ResetLogErrorCount();
 
 /// Collects log lines for the lifetime of the object (tests use it to check error texts).
 class LogCapture {
-public:
+ public:
   LogCapture();
   ~LogCapture();
   LogCapture(const LogCapture&) = delete;
@@ -38,7 +38,7 @@ public:
   int Errors() const { return errors_; }
   bool Contains(std::string_view s) const { return Text().find(s) != std::string::npos; }
 
-private:
+ private:
   LogSink previous_;
   std::string text_;
   int errors_ = 0;

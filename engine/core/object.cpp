@@ -99,7 +99,9 @@ void GameObject::SetActive(bool active) {
   world_->RefreshActive(this, p ? p->ActiveInHierarchy() : true);
 }
 
-GameObject* GameObject::Parent() const { return parent_.handle.IsNull() ? nullptr : world_->Get(parent_.handle); }
+GameObject* GameObject::Parent() const {
+  return parent_.handle.IsNull() ? nullptr : world_->Get(parent_.handle);
+}
 
 GameObject* GameObject::Child(int index) const {
   if (index < 0 || index >= ChildCount()) return nullptr;

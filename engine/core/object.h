@@ -50,7 +50,7 @@ struct Affine {
 /// it is enabled and disabled, Start before its first Update, Update and LateUpdate once per
 /// frame while active and enabled, OnDestroy when destroyed (only if it was awoken).
 class Component {
-public:
+ public:
   Component() = default;
   virtual ~Component() = default;
   Component(const Component&) = delete;
@@ -70,7 +70,7 @@ public:
   /// Reads authored settings; called before Awake, on any thread, touching nothing but `this`.
   virtual void Load(const DescReader&) {}
 
-protected:
+ protected:
   virtual void Awake() {}
   virtual void Start() {}
   virtual void Update() {}
@@ -79,7 +79,7 @@ protected:
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
-private:
+ private:
   friend class World;
   friend class GameObject;
   GameObject* owner_ = nullptr;
@@ -112,7 +112,7 @@ struct CompRef {
 };
 
 class GameObject {
-public:
+ public:
   GameObject(const GameObject&) = delete;
   GameObject& operator=(const GameObject&) = delete;
   ~GameObject();
@@ -211,7 +211,7 @@ public:
   Component* FindComponentById(uint64_t id) const;
   const std::vector<std::unique_ptr<Component>>& AllComponents() const { return components_; }
 
-private:
+ private:
   friend class World;
   GameObject(World* world, Handle handle, std::string name);
   void CollectDepthFirst(std::vector<const GameObject*>& out, bool includeInactive) const;

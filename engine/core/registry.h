@@ -11,7 +11,7 @@
 namespace eng {
 
 class ComponentRegistry {
-public:
+ public:
   using Factory = std::function<std::unique_ptr<Component>()>;
   template <class T>
   void Register(const std::string& name) {
@@ -30,7 +30,7 @@ public:
     return out;
   }
 
-private:
+ private:
   std::map<std::string, Factory> factories_;
 };
 

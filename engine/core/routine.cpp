@@ -173,7 +173,8 @@ void RoutineRunner::Stop(RoutineId id) {
 
 void RoutineRunner::StopAll(ObjectRef owner) {
   for (uint32_t i = 0; i < records_.size(); i++)
-    if (records_[i].live && records_[i].hasOwner && records_[i].owner == owner) Stop({{i, records_[i].generation}});
+    if (records_[i].live && records_[i].hasOwner && records_[i].owner == owner)
+      Stop({{i, records_[i].generation}});
 }
 
 bool RoutineRunner::IsRunning(RoutineId id) const {
@@ -214,12 +215,23 @@ void RoutineRunner::ResumeAfterUpdate() {
     }
     bool ready = false;
     switch (r.wait) {
-      case WaitKind::NextFrame: ready = t.frameCount > r.frame; break;
-      case WaitKind::GameTime: ready = t.time >= r.until - 1e-9; break;
-      case WaitKind::RealTime: ready = t.unscaledTime >= r.until - 1e-9; break;
-      case WaitKind::Until: ready = r.pred && r.pred(); break;
-      case WaitKind::While: ready = !r.pred || !r.pred(); break;
-      default: break;
+      case WaitKind::NextFrame:
+        ready = t.frameCount > r.frame;
+        break;
+      case WaitKind::GameTime:
+        ready = t.time >= r.until - 1e-9;
+        break;
+      case WaitKind::RealTime:
+        ready = t.unscaledTime >= r.until - 1e-9;
+        break;
+      case WaitKind::Until:
+        ready = r.pred && r.pred();
+        break;
+      case WaitKind::While:
+        ready = !r.pred || !r.pred();
+        break;
+      default:
+        break;
     }
     if (ready) Resume(i);
   }

@@ -25,7 +25,7 @@ class RoutineRunner;
 
 /// A coroutine that can be started on an owner or awaited by another routine.
 class Routine {
-public:
+ public:
   struct promise_type {
     std::coroutine_handle<> continuation;  // the routine awaiting this one, if any
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
@@ -62,7 +62,7 @@ public:
   }
   void await_resume() const noexcept {}
 
-private:
+ private:
   friend class RoutineRunner;
   std::coroutine_handle<promise_type> handle_;
 };
@@ -121,7 +121,7 @@ struct RoutineId {
 };
 
 class RoutineRunner {
-public:
+ public:
   explicit RoutineRunner(World& world) : world_(world) {}
   ~RoutineRunner();
   RoutineRunner(const RoutineRunner&) = delete;
@@ -166,7 +166,7 @@ public:
   // The record of the routine being resumed (its awaiters fill in the wait).
   static Record* Current();
 
-private:
+ private:
   void Resume(uint32_t index);
   void Free(uint32_t index);
 

@@ -60,8 +60,8 @@ std::optional<Json> ParseJson(const std::string& text, DescErrors& errors) {
 
 }  // namespace
 
-std::optional<SceneDesc> ParseScene(const std::string& text, const std::string& file, const ComponentRegistry& registry,
-                                    DescErrors& errors) {
+std::optional<SceneDesc> ParseScene(const std::string& text, const std::string& file,
+                                    const ComponentRegistry& registry, DescErrors& errors) {
   errors.file = file;
   auto json = ParseJson(text, errors);
   if (!json) return std::nullopt;
@@ -231,7 +231,8 @@ void SceneManager::Activate(const SceneDesc& desc) {
   for (GameObject* r : world_.AllRoots())
     if (r->SceneId() != kPersistentScene && std::find(old.begin(), old.end(), r->SceneId()) == old.end())
       old.push_back(r->SceneId());
-  if (std::find(old.begin(), old.end(), world_.ActiveScene()) == old.end()) old.push_back(world_.ActiveScene());
+  if (std::find(old.begin(), old.end(), world_.ActiveScene()) == old.end())
+    old.push_back(world_.ActiveScene());
   for (int id : old) world_.UnloadScene(id);
   world_.BeginScene(desc.name);
   for (const ObjectDesc& o : desc.objects) Instantiate(world_, o);

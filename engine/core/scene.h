@@ -52,8 +52,8 @@ struct SceneDesc {
 };
 
 /// Parses and checks a scene description. On any fault: nullopt, with every fault in `errors`.
-std::optional<SceneDesc> ParseScene(const std::string& text, const std::string& file, const ComponentRegistry& registry,
-                                    DescErrors& errors);
+std::optional<SceneDesc> ParseScene(const std::string& text, const std::string& file,
+                                    const ComponentRegistry& registry, DescErrors& errors);
 /// Parses and checks a template: one object description (the file's top-level object).
 std::optional<ObjectDesc> ParseTemplate(const std::string& text, const std::string& file,
                                         const ComponentRegistry& registry, DescErrors& errors);
@@ -64,7 +64,7 @@ GameObject* Instantiate(World& world, const ObjectDesc& desc, GameObject* parent
 /// A background scene load. Progress goes to 0.9 once the description is read and checked and
 /// stays there until activation is allowed; the switch happens at the end of a frame.
 class SceneLoad {
-public:
+ public:
   float Progress() const { return progress_; }
   bool IsDone() const { return done_; }
   bool Failed() const { return failed_; }
@@ -72,7 +72,7 @@ public:
   bool AllowSceneActivation() const { return allow_; }
   void SetAllowSceneActivation(bool allow) { allow_ = allow; }
 
-private:
+ private:
   friend class SceneManager;
   std::string name_;
   std::atomic<float> progress_{0};
@@ -85,7 +85,7 @@ private:
 };
 
 class SceneManager {
-public:
+ public:
   /// Reads the text of a scene by name; returns nullopt when there is none. `file` is set to a
   /// name for error messages. May be called on a worker thread.
   using Source = std::function<std::optional<std::string>(const std::string& name, std::string& file)>;
@@ -109,7 +109,7 @@ public:
   /// Called when a scene has been switched in (name).
   std::function<void(const std::string&)> onSceneLoaded;
 
-private:
+ private:
   std::optional<SceneDesc> Read(const std::string& name, DescErrors& errors) const;
   void Activate(const SceneDesc& desc);
 

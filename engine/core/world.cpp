@@ -11,7 +11,8 @@ namespace {
 World* g_current = nullptr;
 }
 
-World::World() : routines_(std::make_unique<RoutineRunner>(*this)), registry_(std::make_unique<ComponentRegistry>()) {
+World::World()
+    : routines_(std::make_unique<RoutineRunner>(*this)), registry_(std::make_unique<ComponentRegistry>()) {
   g_current = this;
   sceneRoots_.push_back({kPersistentScene, {}});
   activeScene_ = BeginScene("Untitled");
@@ -160,7 +161,8 @@ void World::KillComponent(Component* c) {
   Disable(c);
   if (c->awoken_) c->OnDestroy();
   c->dead_ = true;
-  if (c->listIndex_ < components_.size() && components_[c->listIndex_] == c) components_[c->listIndex_] = nullptr;
+  if (c->listIndex_ < components_.size() && components_[c->listIndex_] == c)
+    components_[c->listIndex_] = nullptr;
   std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
   componentsDirty_ = true;
 }
@@ -291,7 +293,8 @@ void World::EndFrame() {
 
 void World::FlushDestroyed() {
   // A destruction may ask for more; keep going until nothing is left.
-  for (int guard = 0; guard < 64 && (!pendingDestroy_.empty() || !pendingDestroyComponents_.empty()); guard++) {
+  for (int guard = 0; guard < 64 && (!pendingDestroy_.empty() || !pendingDestroyComponents_.empty());
+       guard++) {
     std::vector<Component*> comps;
     comps.swap(pendingDestroyComponents_);
     for (Component* c : comps) {
@@ -303,7 +306,8 @@ void World::FlushDestroyed() {
       if (!alive || c->dead_) continue;
       KillComponent(c);
       auto& list = o->components_;
-      list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());
+      list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }),
+                 list.end());
     }
     std::vector<ObjectRef> objs;
     objs.swap(pendingDestroy_);
@@ -324,7 +328,8 @@ void World::UnloadScene(int sceneId) {
   if (sceneId == kPersistentScene) return;
   auto roots = Roots(sceneId);
   for (GameObject* o : roots) DestroyImmediate(o);
-  sceneRoots_.erase(std::remove_if(sceneRoots_.begin(), sceneRoots_.end(), [sceneId](const auto& p) { return p.first == sceneId; }),
+  sceneRoots_.erase(std::remove_if(sceneRoots_.begin(), sceneRoots_.end(),
+                                   [sceneId](const auto& p) { return p.first == sceneId; }),
                     sceneRoots_.end());
 }
 

@@ -21,7 +21,7 @@ class ComponentRegistry;
 constexpr int kPersistentScene = -1;
 
 class World {
-public:
+ public:
   World();
   ~World();
   World(const World&) = delete;
@@ -92,7 +92,7 @@ public:
   /// (renderers, colliders) can keep their lists. Rarely needed: most systems walk the tree.
   uint64_t NextComponentId() { return ++componentSerial_; }
 
-private:
+ private:
   friend class GameObject;
   friend class Component;
   void Attach(GameObject* o, GameObject* parent);

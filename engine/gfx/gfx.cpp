@@ -212,7 +212,8 @@ AtlasPtr Gfx::AtlasFromJson(const std::string& name, const std::string& text,
     s.rect = {r[0], r[1], r[2], r[3]};
     s.pivot = {p[0], p[1]};
     s.border = {b[0], b[1], b[2], b[3]};
-    if (it->contains("pixelsPerUnit") && (*it)["pixelsPerUnit"].is_number()) s.pixelsPerUnit = (*it)["pixelsPerUnit"];
+    if (it->contains("pixelsPerUnit") && (*it)["pixelsPerUnit"].is_number())
+      s.pixelsPerUnit = (*it)["pixelsPerUnit"];
     atlas->Add(std::move(s));
   }
   return atlas;
@@ -234,7 +235,8 @@ void Gfx::DrawTriangles(const TexturePtr& tex, const Vertex* v, int count, Blend
   for (int i = 0; i < count; i++) {
     SDL_Vertex sv;
     sv.position = {v[i].pos.x, v[i].pos.y};
-    sv.color = {Color::Byte(v[i].color.r), Color::Byte(v[i].color.g), Color::Byte(v[i].color.b), Color::Byte(v[i].color.a)};
+    sv.color = {Color::Byte(v[i].color.r), Color::Byte(v[i].color.g), Color::Byte(v[i].color.b),
+                Color::Byte(v[i].color.a)};
     sv.tex_coord = {v[i].uv.x, v[i].uv.y};
     batch_.push_back(sv);
   }
@@ -260,7 +262,8 @@ void Gfx::Apply() {
   }
   const Rect& r = clips_.back();
   SDL_Rect sr{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
-              static_cast<int>(std::ceil(r.xMax()) - std::floor(r.x)), static_cast<int>(std::ceil(r.yMax()) - std::floor(r.y))};
+              static_cast<int>(std::ceil(r.xMax()) - std::floor(r.x)),
+              static_cast<int>(std::ceil(r.yMax()) - std::floor(r.y))};
   if (sr.w <= 0 || sr.h <= 0) sr = {0, 0, 0, 0};
   SDL_RenderSetClipRect(renderer_, &sr);
 }
@@ -279,7 +282,8 @@ void Gfx::PopClip() {
 
 void Gfx::Flush() {
   if (batch_.empty()) return;
-  SDL_SetTextureBlendMode(batchTex_, batchBlend_ == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(batchTex_,
+                          batchBlend_ == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
   SDL_RenderGeometry(renderer_, batchTex_, batch_.data(), static_cast<int>(batch_.size()), nullptr, 0);
   drawCalls_++;
   batch_.clear();
@@ -288,7 +292,8 @@ void Gfx::Flush() {
 SDL_Surface* Gfx::ReadPixels() {
   Flush();
   Vec2 s = Size();
-  SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(s.x), static_cast<int>(s.y), 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(s.x), static_cast<int>(s.y), 32,
+                                                     SDL_PIXELFORMAT_RGBA32);
   if (!surf) return nullptr;
   if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surf->pixels, surf->pitch) != 0) {
     LogError(std::string("cannot read the picture: ") + SDL_GetError());

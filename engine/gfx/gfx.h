@@ -26,7 +26,7 @@ struct DecodedPicture {
 
 /// A texture owned by the engine (destroyed with the last reference).
 class Texture {
-public:
+ public:
   Texture(SDL_Texture* t, int w, int h, std::string name) : tex_(t), w_(w), h_(h), name_(std::move(name)) {}
   /// A texture of `w` x `h` whose picture a worker is still decoding: it is made on `renderer`
   /// at its first use (Sdl), after waiting for the decode if that has not ended. A decode that
@@ -41,7 +41,7 @@ public:
   int Height() const { return h_; }
   const std::string& Name() const { return name_; }
 
-private:
+ private:
   struct Decoding {
     SDL_Renderer* renderer = nullptr;
     std::future<DecodedPicture> picture;
@@ -59,10 +59,10 @@ using TexturePtr = std::shared_ptr<Texture>;
 struct Sprite {
   std::string name;
   TexturePtr texture;
-  Rect rect;                 ///< pixels in the texture, origin top left
-  Vec2 pivot{0.5f, 0.5f};    ///< 0..1 of the rect, (0, 0) = bottom left
-  float pixelsPerUnit = 100; ///< world size = rect size / pixelsPerUnit
-  Rect border;               ///< 9-slice borders in pixels: x = left, y = bottom, w = right, h = top
+  Rect rect;                  ///< pixels in the texture, origin top left
+  Vec2 pivot{0.5f, 0.5f};     ///< 0..1 of the rect, (0, 0) = bottom left
+  float pixelsPerUnit = 100;  ///< world size = rect size / pixelsPerUnit
+  Rect border;                ///< 9-slice borders in pixels: x = left, y = bottom, w = right, h = top
   Vec2 WorldSize() const { return {rect.w / pixelsPerUnit, rect.h / pixelsPerUnit}; }
   bool HasBorder() const { return border.x > 0 || border.y > 0 || border.w > 0 || border.h > 0; }
 };
@@ -72,7 +72,7 @@ using SpritePtr = std::shared_ptr<const Sprite>;
 ///   { "texture": "icons.png", "pixelsPerUnit": 100,
 ///     "sprites": { "star": { "rect": [0, 0, 64, 64], "pivot": [0.5, 0.5], "border": [0,0,0,0] } } }
 class SpriteAtlas {
-public:
+ public:
   SpriteAtlas(std::string name, TexturePtr texture) : name_(std::move(name)), texture_(std::move(texture)) {}
   const std::string& Name() const { return name_; }
   SpritePtr Get(const std::string& sprite) const;
@@ -80,7 +80,7 @@ public:
   void Add(Sprite s);
   const TexturePtr& GetTexture() const { return texture_; }
 
-private:
+ private:
   std::string name_;
   TexturePtr texture_;
   std::map<std::string, SpritePtr> sprites_;
@@ -97,7 +97,7 @@ struct Vertex {
 enum class BlendMode { Alpha, Additive };
 
 class Gfx {
-public:
+ public:
   /// Draws into `renderer` (not owned). Render size is the renderer's output size.
   explicit Gfx(SDL_Renderer* renderer);
   ~Gfx();
@@ -132,7 +132,8 @@ public:
   void DrawTriangles(const TexturePtr& tex, const Vertex* v, int count, BlendMode blend = BlendMode::Alpha);
   /// A quad: corners in order top-left, top-right, bottom-right, bottom-left, with the texture
   /// region `uv` (0..1; x, y = top left).
-  void DrawQuad(const TexturePtr& tex, const Vec2 corners[4], Rect uv, Color color, BlendMode blend = BlendMode::Alpha);
+  void DrawQuad(const TexturePtr& tex, const Vec2 corners[4], Rect uv, Color color,
+                BlendMode blend = BlendMode::Alpha);
   void DrawRect(Rect r, Color color);
   /// Clip rectangle in render pixels; nested clips intersect.
   void PushClip(Rect r);
@@ -147,7 +148,7 @@ public:
   /// Writes the rendered picture to a PNG file.
   bool SavePng(const std::string& path);
 
-private:
+ private:
   void Apply();
   SDL_Renderer* renderer_ = nullptr;
   TexturePtr white_, circle_;

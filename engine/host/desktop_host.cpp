@@ -72,7 +72,8 @@ int NestingDepth(const std::string& text) {
 DesktopHost::DesktopHost(std::filesystem::path dataFolder, HostMessages& messages)
     : DesktopHost(std::move(dataFolder), messages, DesktopHostSettings::FromEnvironment()) {}
 
-DesktopHost::DesktopHost(std::filesystem::path dataFolder, HostMessages& messages, DesktopHostSettings settings)
+DesktopHost::DesktopHost(std::filesystem::path dataFolder, HostMessages& messages,
+                         DesktopHostSettings settings)
     : dataFolder_(std::move(dataFolder)), messages_(messages), settings_(std::move(settings)) {
   // A phone's host reports these on its own soon after start: an organic install whose app-open
   // advert has loaded.
@@ -119,9 +120,9 @@ std::string DesktopHost::Call(const std::string& method, const std::string& arg)
     return {};
   }
   if (method == "OpenUrl") return HostBool(OpenUrl(arg));
-  static const char* const kAnalytics[] = {"LogEvent",     "AFLog",         "Log_Upload",     "LogOnly_Upload",
-                                           "EnterGameView", "EnterGame",     "GameInitEnd",    "SetPlatformUrl",
-                                           "Vibrate",       "ShowMediationDebugger"};
+  static const char* const kAnalytics[] = {
+      "LogEvent",  "AFLog",       "Log_Upload",     "LogOnly_Upload", "EnterGameView",
+      "EnterGame", "GameInitEnd", "SetPlatformUrl", "Vibrate",        "ShowMediationDebugger"};
   bool known = std::find(std::begin(kAnalytics), std::end(kAnalytics), method) != std::end(kAnalytics);
   // The argument stays out of the diagnostic log: it may carry player data.
   if (!known) LogInfo("host: desktop has no \"" + method + "\"; kept it as an analytics event");
@@ -150,7 +151,8 @@ void DesktopHost::RunDelayed() {
   delayed_.erase(split, delayed_.end());
   std::stable_sort(due.begin(), due.end(), [](const Delayed& a, const Delayed& b) { return a.due < b.due; });
   for (Delayed& d : due) {
-    if (d.message.method == "AuthenticationSuccessful" || d.message.method == "LoginFail") signInPending_ = false;
+    if (d.message.method == "AuthenticationSuccessful" || d.message.method == "LoginFail")
+      signInPending_ = false;
     messages_.Post(std::move(d.message.method), std::move(d.message.arg));
   }
 }
@@ -189,7 +191,8 @@ void DesktopHost::RequestPicture(const std::string& method, const std::string& a
     return;
   }
   if (!FileDialogAvailable(settings_.fileDialog)) {
-    LogInfo("host: " + method + ": no picture, as there is no file dialog here and PUZZLES_HOST_PICTURE is not set");
+    LogInfo("host: " + method +
+            ": no picture, as there is no file dialog here and PUZZLES_HOST_PICTURE is not set");
     return;
   }
   if (picker_.joinable()) picker_.join();  // a finished pick not collected yet

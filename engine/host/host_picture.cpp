@@ -46,7 +46,7 @@ std::optional<PictureSize> JpegSize(std::string_view head) {
       continue;
     }
     i += 2;
-    if (marker == 0xD9 || marker == 0xDA) return std::nullopt;  // image data before any frame header
+    if (marker == 0xD9 || marker == 0xDA) return std::nullopt;           // image data before any frame header
     if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;  // no length
     if (i + 2 > n) return std::nullopt;
     int length = Be16(p + i);
@@ -204,7 +204,8 @@ std::vector<uint8_t> ScaleCoverRgba(const uint8_t* src, int sw, int sh, int srcP
 }
 
 bool MakeScaledPicture(const fs::path& source, PictureSize size, const fs::path& target, std::string& error) {
-  if (size.width < 1 || size.height < 1 || size.width > kMaxRequestedSide || size.height > kMaxRequestedSide) {
+  if (size.width < 1 || size.height < 1 || size.width > kMaxRequestedSide ||
+      size.height > kMaxRequestedSide) {
     error = "the requested size is out of range";
     return false;
   }
@@ -269,8 +270,8 @@ bool MakeScaledPicture(const fs::path& source, PictureSize size, const fs::path&
   std::vector<uint8_t> scaled = ScaleCoverRgba(static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h,
                                                rgba->pitch, size.width, size.height);
   rgba.reset();
-  SurfacePtr out(SDL_CreateRGBSurfaceWithFormatFrom(scaled.data(), size.width, size.height, 32, size.width * 4,
-                                                    SDL_PIXELFORMAT_RGBA32));
+  SurfacePtr out(SDL_CreateRGBSurfaceWithFormatFrom(scaled.data(), size.width, size.height, 32,
+                                                    size.width * 4, SDL_PIXELFORMAT_RGBA32));
   if (scaled.empty() || !out) {
     error = "cannot hold the scaled picture";
     return false;

@@ -11,7 +11,7 @@ namespace eng {
 
 /// Clips by name (a world service).
 class AudioLibrary {
-public:
+ public:
   void Add(const std::string& name, std::shared_ptr<AudioClip> clip) {
     files_.erase(name);
     clips_[name] = std::move(clip);
@@ -26,14 +26,14 @@ public:
   std::shared_ptr<AudioClip> Find(const std::string& name);
   static void Add(World& world, const std::string& name, std::shared_ptr<AudioClip> clip);
 
-private:
+ private:
   std::map<std::string, std::shared_ptr<AudioClip>> clips_;
   std::map<std::string, std::string> files_;  // added as files and not read yet
   std::map<std::string, bool> reported_;
 };
 
 class AudioSource : public Component {
-public:
+ public:
   void Load(const DescReader& r) override;
   void SetClip(std::shared_ptr<AudioClip> clip) { clip_ = std::move(clip); }
   /// A clip of the world's library by name.
@@ -54,13 +54,13 @@ public:
   void UnPause();
   bool IsPlaying() const;
 
-protected:
+ protected:
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override { Stop(); }
 
-private:
+ private:
   AudioSystem* Audio() const;
   std::string clipName_;
   std::shared_ptr<AudioClip> clip_;

@@ -94,15 +94,17 @@ bool Engine::Init() {
     renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
   } else {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.windowWidth,
-                               config_.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               config_.windowWidth, config_.windowHeight,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
       LogError(std::string("no window: ") + SDL_GetError());
       return false;
     }
     SDL_SetWindowMinimumSize(window_, 270, 480);
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer_)
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     // The game draws its portrait picture straight into the window, which SDL scales and
     // letter-boxes (no picture of its own to copy over every frame).
     if (renderer_) SDL_RenderSetLogicalSize(renderer_, w, h);
@@ -129,7 +131,8 @@ bool Engine::Init() {
   else
     audio_.OpenInBackground();
   if (storeOpened.valid()) storeOpened.get();
-  host_ = std::make_unique<DesktopHost>(config_.dataDir.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(config_.dataDir),
+  host_ = std::make_unique<DesktopHost>(config_.dataDir.empty() ? std::filesystem::temp_directory_path()
+                                                                : std::filesystem::path(config_.dataDir),
                                         messages_);
   textCache_ = std::make_unique<TextCache>(*fonts_, 512);
   ui_.SetText(fonts_.get(), textCache_.get());
@@ -174,7 +177,8 @@ void Engine::LoadGeneratedContent() {
   std::error_code ec;
   if (config_.generatedDir.empty()) return;
   fs::path atlases = fs::path(config_.generatedDir) / "atlases";
-  for (auto it = fs::directory_iterator(atlases, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+  for (auto it = fs::directory_iterator(atlases, ec); !ec && it != fs::directory_iterator();
+       it.increment(ec)) {
     if (it->path().extension() != ".json") continue;
     const std::string name = it->path().stem().string();
     sprites_.AddAtlasLoader(name, [this, name, atlases, json = it->path()]() -> AtlasPtr {
@@ -183,11 +187,13 @@ void Engine::LoadGeneratedContent() {
         LogError("atlas '" + name + "': cannot read " + json.string());
         return nullptr;
       }
-      return gfx_->AtlasFromJson(name, *text, [&](const std::string& file) { return ReadFile((atlases / file).string()); });
+      return gfx_->AtlasFromJson(
+          name, *text, [&](const std::string& file) { return ReadFile((atlases / file).string()); });
     });
   }
   fs::path sounds = fs::path(config_.generatedDir) / "sounds";
-  for (auto it = fs::directory_iterator(sounds, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+  for (auto it = fs::directory_iterator(sounds, ec); !ec && it != fs::directory_iterator();
+       it.increment(ec)) {
     if (it->path().extension() != ".wav") continue;
     audioLib_.AddFile(it->path().stem().string(), it->path().string());
   }
@@ -225,7 +231,9 @@ void Engine::PollEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT: quit_ = true; break;
+      case SDL_QUIT:
+        quit_ = true;
+        break;
       case SDL_KEYDOWN:
         if (e.key.repeat) break;
         if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) backPressed_ = true;
@@ -237,7 +245,9 @@ void Engine::PollEvents() {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointer_.Reset();
         break;
-      default: pointer_.HandleEvent(e); break;
+      default:
+        pointer_.HandleEvent(e);
+        break;
     }
   }
 }
@@ -245,7 +255,8 @@ void Engine::PollEvents() {
 void Engine::Frame(double realSeconds) {
   world_.MakeCurrent();  // handles resolve in this engine's world
   uint64_t now = SDL_GetPerformanceCounter();
-  double measured = static_cast<double>(now - lastTicks_) / static_cast<double>(SDL_GetPerformanceFrequency());
+  double measured =
+      static_cast<double>(now - lastTicks_) / static_cast<double>(SDL_GetPerformanceFrequency());
   lastTicks_ = now;
   Time& time = world_.GetTime();
   time.Advance(realSeconds >= 0 ? realSeconds : measured);
@@ -319,7 +330,8 @@ void Engine::Run() {
   while (!quit_) {
     uint64_t start = SDL_GetPerformanceCounter();
     Frame();
-    double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(SDL_GetPerformanceFrequency());
+    double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                   static_cast<double>(SDL_GetPerformanceFrequency());
     if (spent < frame) SDL_Delay(static_cast<Uint32>((frame - spent) * 1000.0));
   }
 }

@@ -20,10 +20,10 @@
 #include "engine/host/host_messages.h"
 #include "engine/input/pointer.h"
 #include "engine/physics/physics_world.h"
-#include "engine/runtime/audio_source.h"
-#include "engine/runtime/physics_components.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_library.h"
+#include "engine/runtime/audio_source.h"
+#include "engine/runtime/physics_components.h"
 #include "engine/store/kv_store.h"
 #include "engine/text/font_library.h"
 #include "engine/text/text_cache.h"
@@ -35,7 +35,7 @@
 namespace eng {
 
 struct EngineConfig {
-  int renderWidth = 1080;   ///< the picture the game draws, in pixels (portrait)
+  int renderWidth = 1080;  ///< the picture the game draws, in pixels (portrait)
   int renderHeight = 1920;
   /// Safe-area insets in render pixels (a phone's notch and rounded corners).
   float safeTop = 0, safeBottom = 0, safeLeft = 0, safeRight = 0;
@@ -49,7 +49,7 @@ struct EngineConfig {
 };
 
 class Engine {
-public:
+ public:
   explicit Engine(EngineConfig config);
   ~Engine();
   Engine(const Engine&) = delete;
@@ -81,7 +81,9 @@ public:
   Host& GetHost() { return *host_; }
   void SetHost(std::unique_ptr<Host> host);
   /// Receives the host's messages on the main loop.
-  void SetHostReceiver(std::function<void(const std::string&, const std::string&)> r) { hostReceiver_ = std::move(r); }
+  void SetHostReceiver(std::function<void(const std::string&, const std::string&)> r) {
+    hostReceiver_ = std::move(r);
+  }
   RenderSystem& Render() { return render_; }
   SpriteLibrary& Sprites() { return sprites_; }
   UiSystem& Ui() { return ui_; }
@@ -94,7 +96,9 @@ public:
   void Draw();
   /// Saves the last drawn picture.
   bool Screenshot(const std::string& pngPath);
-  Vec2 RenderSize() const { return {static_cast<float>(config_.renderWidth), static_cast<float>(config_.renderHeight)}; }
+  Vec2 RenderSize() const {
+    return {static_cast<float>(config_.renderWidth), static_cast<float>(config_.renderHeight)};
+  }
   /// Safe area in render pixels, origin top left.
   Rect SafeArea() const;
   void SetSafeArea(float top, float bottom, float left, float right);
@@ -102,7 +106,7 @@ public:
 
   static Engine* Current();
 
-private:
+ private:
   void PollEvents();
   void LoadGeneratedContent();
   void Present();

@@ -61,7 +61,8 @@ ObjectState Inspect(Engine& engine, const GameObject& o) {
     s.fill = image->FillAmount();
     if (!image->SpriteName().empty()) s.sprite = image->SpriteName();
   }
-  if (auto* sr = o.GetComponent<SpriteRenderer>(); sr && !sr->SpriteName().empty()) s.sprite = sr->SpriteName();
+  if (auto* sr = o.GetComponent<SpriteRenderer>(); sr && !sr->SpriteName().empty())
+    s.sprite = sr->SpriteName();
   return s;
 }
 

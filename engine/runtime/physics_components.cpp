@@ -103,7 +103,8 @@ void Rigidbody2D::PushPose() {
 
 void Rigidbody2D::PullPose() {
   PhysicsSystem* sys = System(*this);
-  if (!sys || !sys->Physics().IsValid(body_) || def_.type == BodyType::Static || !IsActiveAndEnabled()) return;
+  if (!sys || !sys->Physics().IsValid(body_) || def_.type == BodyType::Static || !IsActiveAndEnabled())
+    return;
   Vec2 p = sys->Physics().Position(body_);
   float a = def_.fixedRotation ? Owner().Rotation() : sys->Physics().Angle(body_);
   Owner().SetPosition({p.x, p.y, Owner().Position().z});
@@ -204,7 +205,8 @@ void Collider2D::SetTrigger(bool trigger) {
 
 void Collider2D::OnEnable() {
   if (PhysicsSystem* sys = System(*this)) {
-    if (sys->Physics().IsValid(ownBody_)) sys->Physics().SetTransform(ownBody_, Owner().Position().xy(), Owner().Rotation());
+    if (sys->Physics().IsValid(ownBody_))
+      sys->Physics().SetTransform(ownBody_, Owner().Position().xy(), Owner().Rotation());
     sys->Physics().SetEnabled(collider_, true);
   }
 }
@@ -221,7 +223,9 @@ uint64_t PhysicsSystem::Register(Collider2D* c) {
   return key;
 }
 
-void PhysicsSystem::RemoveBody(Rigidbody2D* rb) { bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), rb), bodies_.end()); }
+void PhysicsSystem::RemoveBody(Rigidbody2D* rb) {
+  bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), rb), bodies_.end());
+}
 
 void PhysicsSystem::Advance(World& world, float dt, int maxSteps) {
   accumulator_ += dt;
@@ -254,7 +258,8 @@ void PhysicsSystem::Report(const std::vector<ContactEvent>& events, bool trigger
       Collider2D* s = self.get();
       if (!s) return;
       std::vector<GameObject*> targets{&s->Owner()};
-      if (Rigidbody2D* rb = s->AttachedRigidbody(); rb && &rb->Owner() != &s->Owner()) targets.push_back(&rb->Owner());
+      if (Rigidbody2D* rb = s->AttachedRigidbody(); rb && &rb->Owner() != &s->Owner())
+        targets.push_back(&rb->Owner());
       for (GameObject* t : targets)
         for (IContactHandler* h : t->GetComponents<IContactHandler>()) {
           Collider2D* o = other.get();  // may go while handlers run

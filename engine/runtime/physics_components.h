@@ -17,7 +17,7 @@ namespace eng {
 class Collider2D;
 
 class IContactHandler {
-public:
+ public:
   virtual ~IContactHandler() = default;
   virtual void OnCollisionEnter2D(Collider2D* /*other*/) {}
   virtual void OnCollisionExit2D(Collider2D* /*other*/) {}
@@ -26,7 +26,7 @@ public:
 };
 
 class Rigidbody2D : public Component {
-public:
+ public:
   /// A dynamic body, like one authored without settings.
   Rigidbody2D() {
     def_.type = BodyType::Dynamic;
@@ -52,13 +52,13 @@ public:
   /// Moves the body to the object when code moved the object.
   void PushPose();
 
-protected:
+ protected:
   void Awake() override { EnsureBody(); }
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
 
-private:
+ private:
   BodyDef def_;
   BodyId body_;
   Vec2 lastPos_;
@@ -66,7 +66,7 @@ private:
 };
 
 class Collider2D : public Component {
-public:
+ public:
   void Load(const DescReader& r) override;
   bool IsTrigger() const { return def_.trigger; }
   void SetTrigger(bool trigger);
@@ -76,7 +76,7 @@ public:
   /// Recreates the shape after a size change (radius, size, offset, object scale).
   void Rebuild();
 
-protected:
+ protected:
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
@@ -85,7 +85,7 @@ protected:
   virtual void FillShape(ColliderDef& def) const = 0;
   ColliderDef def_;
 
-private:
+ private:
   void Create();
   void Release();
   ColliderId collider_;
@@ -94,7 +94,7 @@ private:
 };
 
 class CircleCollider2D : public Collider2D {
-public:
+ public:
   void Load(const DescReader& r) override;
   float Radius() const { return radius_; }
   void SetRadius(float r) {
@@ -102,15 +102,15 @@ public:
     Rebuild();
   }
 
-protected:
+ protected:
   void FillShape(ColliderDef& def) const override;
 
-private:
+ private:
   float radius_ = 0.5f;
 };
 
 class BoxCollider2D : public Collider2D {
-public:
+ public:
   void Load(const DescReader& r) override;
   Vec2 Size() const { return size_; }
   void SetSize(Vec2 s) {
@@ -118,16 +118,16 @@ public:
     Rebuild();
   }
 
-protected:
+ protected:
   void FillShape(ColliderDef& def) const override;
 
-private:
+ private:
   Vec2 size_{1, 1};
 };
 
 /// Steps the physics world on fixed steps and keeps objects and bodies in step.
 class PhysicsSystem {
-public:
+ public:
   explicit PhysicsSystem(PhysicsWorld& world) : physics_(world) {}
   PhysicsWorld& Physics() { return physics_; }
   float FixedStep() const { return fixedStep_; }
@@ -142,7 +142,7 @@ public:
   void AddBody(Rigidbody2D* rb) { bodies_.push_back(rb); }
   void RemoveBody(Rigidbody2D* rb);
 
-private:
+ private:
   void Report(const std::vector<ContactEvent>& events, bool trigger, bool enter);
   PhysicsWorld& physics_;
   float fixedStep_ = 1.0f / 60.0f;

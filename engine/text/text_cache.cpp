@@ -18,7 +18,8 @@ size_t TextCache::KeyHash::operator()(const Key& k) const {
   size_t h = std::hash<std::string>()(k.text);
   Combine(h, std::hash<const void*>()(k.renderer));
   const TextStyle& s = k.style;
-  for (float f : {s.size, s.color.r, s.color.g, s.color.b, s.color.a, s.maxWidth, s.lineSpacing, s.tagScale}) {
+  for (float f :
+       {s.size, s.color.r, s.color.g, s.color.b, s.color.a, s.maxWidth, s.lineSpacing, s.tagScale}) {
     Combine(h, FloatBits(f));
   }
   Combine(h, static_cast<size_t>(s.align) | (s.richText ? 0x100u : 0u) | (s.bold ? 0x200u : 0u));

@@ -148,7 +148,8 @@ float Label::FitSizePx(float boxW, float boxH) const {
       // Width grows with the size; wrapped text grows in height about with its square.
       float ratio = 1;
       if (m.x > boxW + 0.5f && m.x > 0) ratio = std::min(ratio, boxW / m.x);
-      if (m.y > boxH + 0.5f && m.y > 0) ratio = std::min(ratio, wrapping_ ? std::sqrt(boxH / m.y) : boxH / m.y);
+      if (m.y > boxH + 0.5f && m.y > 0)
+        ratio = std::min(ratio, wrapping_ ? std::sqrt(boxH / m.y) : boxH / m.y);
       if (b - a > 1) {
         const int guess = std::clamp(static_cast<int>(hi * ratio), a + 1, b - 1);
         if (fits(guess)) {

@@ -146,7 +146,7 @@ LuaEnv::~LuaEnv() {
 void LuaEnv::OpenSandbox() {
   lua_State* L = L_;
   // The libraries a script may use; io, os and debug are not among them.
-  const luaL_Reg opened[] = {{LUA_GNAME, luaopen_base},        {LUA_LOADLIBNAME, luaopen_package},
+  const luaL_Reg opened[] = {{LUA_GNAME, luaopen_base},          {LUA_LOADLIBNAME, luaopen_package},
                              {LUA_COLIBNAME, luaopen_coroutine}, {LUA_TABLIBNAME, luaopen_table},
                              {LUA_STRLIBNAME, luaopen_string},   {LUA_MATHLIBNAME, luaopen_math},
                              {LUA_UTF8LIBNAME, luaopen_utf8}};

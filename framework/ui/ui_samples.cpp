@@ -8,7 +8,8 @@ namespace {
 // "Root/CloseBt" closes; so does an optional "Root/OkBt".
 void WireClose(UIBase_Size& ui) {
   if (auto* close = ui.Find<eng::Button>("Root/CloseBt")) close->OnClick().AddListener([&ui] { ui.Close(); });
-  if (auto* ok = ui.Find<eng::Button>(ui.game(), "Root/OkBt", true)) ok->OnClick().AddListener([&ui] { ui.Close(); });
+  if (auto* ok = ui.Find<eng::Button>(ui.game(), "Root/OkBt", true))
+    ok->OnClick().AddListener([&ui] { ui.Close(); });
 }
 }  // namespace
 

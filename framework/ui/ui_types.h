@@ -59,6 +59,6 @@ class IUI {
 
 /// Names a screen class for the manager: a static kName (used by UIMgr::GetUI<T>) and the
 /// matching ClassName(). Put it in the public part of every concrete screen class.
-#define ZAR_UI_CLASS(Name)                                  \
-  static constexpr std::string_view kName = #Name;         \
+#define ZAR_UI_CLASS(Name)                         \
+  static constexpr std::string_view kName = #Name; \
   std::string_view ClassName() const override { return kName; }

@@ -54,8 +54,9 @@ void AppFaceMgr::Init() {
   // The services below the game report back through seams rather than the façades, so they stay
   // usable without a game; connect them here, once the game is there.
   ServerMgr::SetNetTimeReport([](bool ok) { AppFaceMgr::Instance().NetTime(ok); });
-  PlatformToGame::SetWebPost(
-      [](std::string_view url, const PlatformToGame::WebForm& form) { return ServerMgr::WebPost(url, form); });
+  PlatformToGame::SetWebPost([](std::string_view url, const PlatformToGame::WebForm& form) {
+    return ServerMgr::WebPost(url, form);
+  });
   InstallGameClock();
 }
 
@@ -99,7 +100,9 @@ void AppFaceMgr::Vibrate(int l) { Host().Vibrate(l); }
 
 // --- notices
 
-void AppFaceMgr::Notice(std::string_view str) { ZarResFrame::UIMgr::GetUI<ZarResFrame::UINotice>().Open(str); }
+void AppFaceMgr::Notice(std::string_view str) {
+  ZarResFrame::UIMgr::GetUI<ZarResFrame::UINotice>().Open(str);
+}
 void AppFaceMgr::NoticeMsg(std::string_view str) {
   ZarResFrame::UIMgr::GetUI<ZarResFrame::UINotice>().OpenMsg(str);
 }
@@ -112,8 +115,8 @@ bool AppFaceMgr::PlayInterstitialAd(int adInterstitialType) {
 }
 
 bool AppFaceMgr::PlayRewardedAd(int adRewardedType, std::function<void(bool)> action) {
-  return ZarPlatform::AdMgr::Instance().PlayRewardedAd(static_cast<ZarPlatform::AdRewardedType>(adRewardedType),
-                                                       std::move(action));
+  return ZarPlatform::AdMgr::Instance().PlayRewardedAd(
+      static_cast<ZarPlatform::AdRewardedType>(adRewardedType), std::move(action));
 }
 
 // --- web

@@ -17,7 +17,9 @@
 
 namespace Game {
 
-class AppFaceMgr final : public Common::IAppFace, public ZarPlatform::IAppFace, public PuzzleModule::IAppFace {
+class AppFaceMgr final : public Common::IAppFace,
+                         public ZarPlatform::IAppFace,
+                         public PuzzleModule::IAppFace {
  public:
   /// The one instance, created on first use; lives for the run.
   static AppFaceMgr& Instance();

@@ -77,7 +77,8 @@ Game1InitResult Game1Board::InitGame(LevelData1Ptr level) {
   // The solution has as many steps as its highest number: a number with no record is the second
   // pass over a double line, which also ends at a point the hint must be able to show.
   solutionSteps_ = static_cast<int>(levelData_->levelDatas.size());
-  for (const LevelDatas1& r : levelData_->levelDatas) solutionSteps_ = std::max(solutionSteps_, r.solutionPosition);
+  for (const LevelDatas1& r : levelData_->levelDatas)
+    solutionSteps_ = std::max(solutionSteps_, r.solutionPosition);
 
   if (level_ == 1 && listener_) listener_->PlayGuide(1);
 
@@ -133,11 +134,13 @@ Game1Colors Game1Board::PickColors(const std::vector<std::string>& otherHex) {
   int i = Common::Utils::RandomRange(0, static_cast<int>(left.size()));
   c.dragLineColor = Common::Utils::HexToColor(left[i]);
   if (left.size() > 1) left.erase(left.begin() + i);
-  c.pointColor = Common::Utils::HexToColor(left[Common::Utils::RandomRange(0, static_cast<int>(left.size()))]);
+  c.pointColor =
+      Common::Utils::HexToColor(left[Common::Utils::RandomRange(0, static_cast<int>(left.size()))]);
   c.pointColor.r = std::max(c.pointColor.r, 0.8f);
   c.pointColor.g = std::max(c.pointColor.g, 0.8f);
   c.pointColor.b = std::max(c.pointColor.b, 0.8f);
-  c.bgLineColor = Common::Utils::HexToColor(left[Common::Utils::RandomRange(0, static_cast<int>(left.size()))]);
+  c.bgLineColor =
+      Common::Utils::HexToColor(left[Common::Utils::RandomRange(0, static_cast<int>(left.size()))]);
   return c;
 }
 
@@ -196,7 +199,8 @@ void Game1Board::Tick(const Game1Input& input) {
   if (input.pressed) {
     ChooseNearPoint(input.worldPos);
     if (const Game1Point* cur = curPointItem(); cur && listener_ && !isGameEnd_) {
-      listener_->OnDragLineMove(eng::Vec3(cur->pos, kDragLineDepth), eng::Vec3(input.worldPos, kDragLineDepth));
+      listener_->OnDragLineMove(eng::Vec3(cur->pos, kDragLineDepth),
+                                eng::Vec3(input.worldPos, kDragLineDepth));
     }
   }
   if (isGameEnd_) return;  // this frame's point won the level
@@ -364,9 +368,7 @@ void Game1Board::GameNext() {
 
 // --- hints
 
-bool Game1Board::PD_IsCanHint() const {
-  return levelData_ && hintNum_ - 2 < solutionSteps_;
-}
+bool Game1Board::PD_IsCanHint() const { return levelData_ && hintNum_ - 2 < solutionSteps_; }
 
 const LevelDatas1* Game1Board::GetHint(bool& o) {
   o = false;

@@ -24,10 +24,10 @@ inline constexpr float kLineWidthTraced = 0.1f;
 
 /// One point of the level.
 struct Game1Point {
-  int index = 0;       ///< creation order (the order grid numbers are first named by the records)
-  int32_t num = 0;     ///< grid number: 10 x row + column
-  eng::Vec2 pos;       ///< world position (drawn at kPointDepth)
-  int recordIndex = 0; ///< the record that first named the point (its "NumText")
+  int index = 0;        ///< creation order (the order grid numbers are first named by the records)
+  int32_t num = 0;      ///< grid number: 10 x row + column
+  eng::Vec2 pos;        ///< world position (drawn at kPointDepth)
+  int recordIndex = 0;  ///< the record that first named the point (its "NumText")
   /// Far ends of the one-way lines that start here: a move from one of them to this point would
   /// trace a one-way line backwards.
   std::vector<int32_t> dirPoints;
@@ -41,19 +41,19 @@ struct Game1Point {
 /// One line of the level and what its graphics show. The view redraws a line from these fields
 /// whenever the board reports a pass or an undone pass.
 struct Game1Line {
-  int index = 0;            ///< file order
-  std::string key;          ///< "12_34"
-  LevelDatas1 levelDatas;   ///< its record
-  int32_t pathTag = 1;      ///< 2: needs two passes
-  int count = 0;            ///< passes made, 0..2
-  eng::Vec3 pos1, pos2;     ///< the two ends (start and end of the record), at kLineDepth
-  bool hasLine2 = false;    ///< has the double-line graphic (pathTag 2)
-  bool hasArrow = false;    ///< has the one-way arrow (direction 2)
-  bool lineShown = true;    ///< the own line is shown
-  bool line2Shown = false;  ///< the double-line graphic is shown
-  bool arrowShown = false;  ///< the arrow is shown (it stands for the untraced own line)
+  int index = 0;                     ///< file order
+  std::string key;                   ///< "12_34"
+  LevelDatas1 levelDatas;            ///< its record
+  int32_t pathTag = 1;               ///< 2: needs two passes
+  int count = 0;                     ///< passes made, 0..2
+  eng::Vec3 pos1, pos2;              ///< the two ends (start and end of the record), at kLineDepth
+  bool hasLine2 = false;             ///< has the double-line graphic (pathTag 2)
+  bool hasArrow = false;             ///< has the one-way arrow (direction 2)
+  bool lineShown = true;             ///< the own line is shown
+  bool line2Shown = false;           ///< the double-line graphic is shown
+  bool arrowShown = false;           ///< the arrow is shown (it stands for the untraced own line)
   float width = kLineWidthUntraced;  ///< the own line's width
-  bool traced = false;      ///< traced look (line colour at both ends) instead of the untraced one
+  bool traced = false;               ///< traced look (line colour at both ends) instead of the untraced one
 };
 
 /// One move: the line it traced (-1 for the move that took the first point) and the point reached.

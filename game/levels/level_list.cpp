@@ -38,9 +38,15 @@ LevelListConfig LevelListConfig::For(MainGameType mode) {
   c.extraHeight = 200.f;
   c.itemName = "Level2Item ({0})";
   switch (mode) {
-    case MainGameType::Game2: c.lastLevel = GamePrefs::MaxLevel2; break;
-    case MainGameType::Game3: c.lastLevel = GamePrefs::MaxLevel3; break;
-    default: c.lastLevel = GamePrefs::MaxLevel_Conquest; break;
+    case MainGameType::Game2:
+      c.lastLevel = GamePrefs::MaxLevel2;
+      break;
+    case MainGameType::Game3:
+      c.lastLevel = GamePrefs::MaxLevel3;
+      break;
+    default:
+      c.lastLevel = GamePrefs::MaxLevel_Conquest;
+      break;
   }
   return c;
 }
@@ -59,8 +65,8 @@ std::optional<PanelPlacement> PanelPlacer::Place(float contentY, float panelHeig
   return p;
 }
 
-float ToLevelScrollValue(int level, int levelsPerPanel, float panelHeight, float buttonY,
-                         float contentHeight, float screenHeight) {
+float ToLevelScrollValue(int level, int levelsPerPanel, float panelHeight, float buttonY, float contentHeight,
+                         float screenHeight) {
   const float range = contentHeight - screenHeight;
   if (levelsPerPanel <= 0 || !(range > 0.f)) return 1.f;
   const int p = std::max(0, level - 1) / levelsPerPanel;
@@ -69,9 +75,7 @@ float ToLevelScrollValue(int level, int levelsPerPanel, float panelHeight, float
 }
 
 LevelListModel::LevelListModel(LevelListConfig config, GamePrefs* prefs, const TBL_Level* levels)
-    : config_(std::move(config)),
-      prefs_(prefs != nullptr ? prefs : &GamePrefs::Instance()),
-      levels_(levels) {
+    : config_(std::move(config)), prefs_(prefs != nullptr ? prefs : &GamePrefs::Instance()), levels_(levels) {
   if (config_.levelsPerPanel <= 0) config_.levelsPerPanel = 1;
 }
 
@@ -107,19 +111,27 @@ PanelState LevelListModel::Panel(int k) const {
 
 int LevelListModel::Stars(int n) {
   switch (config_.mode) {
-    case MainGameType::Game1: return prefs_->LevelStar1(n);
-    case MainGameType::Game2: return prefs_->LevelStar2(n);
-    case MainGameType::Game3: return prefs_->LevelStar3(n);
-    default: return prefs_->LevelStar_Conquest(n);
+    case MainGameType::Game1:
+      return prefs_->LevelStar1(n);
+    case MainGameType::Game2:
+      return prefs_->LevelStar2(n);
+    case MainGameType::Game3:
+      return prefs_->LevelStar3(n);
+    default:
+      return prefs_->LevelStar_Conquest(n);
   }
 }
 
 int LevelListModel::PassedCount() const {
   switch (config_.mode) {
-    case MainGameType::Game1: return 0;
-    case MainGameType::Game2: return prefs_->PassLevel2();
-    case MainGameType::Game3: return prefs_->PassLevel3();
-    default: return prefs_->PassLevel_Conquest();
+    case MainGameType::Game1:
+      return 0;
+    case MainGameType::Game2:
+      return prefs_->PassLevel2();
+    case MainGameType::Game3:
+      return prefs_->PassLevel3();
+    default:
+      return prefs_->PassLevel_Conquest();
   }
 }
 
@@ -180,19 +192,31 @@ void LevelListModel::AdvertResult(int n, bool success) {
 
 int LevelListModel::ChosenLevel() const {
   switch (config_.mode) {
-    case MainGameType::Game1: return prefs_->ChooseLevel();
-    case MainGameType::Game2: return prefs_->ChooseLevel2();
-    case MainGameType::Game3: return prefs_->ChooseLevel3();
-    default: return prefs_->ChooseLevel_Conquest();
+    case MainGameType::Game1:
+      return prefs_->ChooseLevel();
+    case MainGameType::Game2:
+      return prefs_->ChooseLevel2();
+    case MainGameType::Game3:
+      return prefs_->ChooseLevel3();
+    default:
+      return prefs_->ChooseLevel_Conquest();
   }
 }
 
 void LevelListModel::Choose(int n) {
   switch (config_.mode) {
-    case MainGameType::Game1: prefs_->SetChooseLevel(n); break;
-    case MainGameType::Game2: prefs_->SetChooseLevel2(n); break;
-    case MainGameType::Game3: prefs_->SetChooseLevel3(n); break;
-    default: prefs_->SetChooseLevel_Conquest(n); break;
+    case MainGameType::Game1:
+      prefs_->SetChooseLevel(n);
+      break;
+    case MainGameType::Game2:
+      prefs_->SetChooseLevel2(n);
+      break;
+    case MainGameType::Game3:
+      prefs_->SetChooseLevel3(n);
+      break;
+    default:
+      prefs_->SetChooseLevel_Conquest(n);
+      break;
   }
 }
 
@@ -235,8 +259,14 @@ ShowPlan LevelListModel::Show(bool isOneShow, const ShowInput& input) {
     total = passed;
     bool seen = false;
     switch (config_.mode) {
-      case MainGameType::Game2: seen = prefs_->LevelStar2IsWin(won); prefs_->LevelStar2IsWin(won, true, true); break;
-      case MainGameType::Game3: seen = prefs_->LevelStar3IsWin(won); prefs_->LevelStar3IsWin(won, true, true); break;
+      case MainGameType::Game2:
+        seen = prefs_->LevelStar2IsWin(won);
+        prefs_->LevelStar2IsWin(won, true, true);
+        break;
+      case MainGameType::Game3:
+        seen = prefs_->LevelStar3IsWin(won);
+        prefs_->LevelStar3IsWin(won, true, true);
+        break;
       default:
         seen = prefs_->LevelStar_ConquestIsWin(won);
         prefs_->LevelStar_ConquestIsWin(won, true, true);

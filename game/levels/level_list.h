@@ -139,9 +139,9 @@ struct ShowPlan {
 
 /// One panel placement of the two panel copies; see PanelPlacer.
 struct PanelPlacement {
-  int k = 0;        ///< panel at the top of the view
-  int copy = 0;     ///< copy showing panel k (k odd → 1, even → 0)
-  float y = 0.f;    ///< its vertical anchored position (−panelHeight × k)
+  int k = 0;             ///< panel at the top of the view
+  int copy = 0;          ///< copy showing panel k (k odd → 1, even → 0)
+  float y = 0.f;         ///< its vertical anchored position (−panelHeight × k)
   bool hasNext = false;  ///< the other copy shows panel k + 1 at y − panelHeight
 };
 
@@ -162,8 +162,8 @@ class PanelPlacer {
 /// The list's vertical scroll value (0 bottom … 1 top) that brings `level` into view: its panel
 /// p = (level − 1) / levelsPerPanel, `buttonY` the anchored y of its button inside a panel,
 /// 700 units of margin above it. A content no taller than the screen stays at the top (1).
-float ToLevelScrollValue(int level, int levelsPerPanel, float panelHeight, float buttonY,
-                         float contentHeight, float screenHeight);
+float ToLevelScrollValue(int level, int levelsPerPanel, float panelHeight, float buttonY, float contentHeight,
+                         float screenHeight);
 
 class LevelListModel {
  public:

@@ -55,7 +55,8 @@ void UILoad::OnInit() {
   nameText = Find<eng::Label>("Root/Text");
   if (eng::GameObject* o = Find("Root/Login")) loginBt = o->Ref();
   if (eng::GameObject* o = Find("Root/age")) age = o->Ref();
-  if (auto* bt = Find<eng::Button>(game(), "Root/Login", true)) bt->OnClick().AddListener([this] { LoginClick(); });
+  if (auto* bt = Find<eng::Button>(game(), "Root/Login", true))
+    bt->OnClick().AddListener([this] { LoginClick(); });
 }
 
 void UILoad::OnShow() {

@@ -4,8 +4,8 @@
 #include <functional>
 #include <memory>
 
-#include "engine/gfx/gfx.h"
 #include "common/appface/facade.h"
+#include "engine/gfx/gfx.h"
 
 namespace PuzzleModule {
 

@@ -19,7 +19,7 @@ namespace apptest {
 inline std::string ProgramPath() { return std::string(PUZZLES_BINARY_DIR) + "/app/puzzles"; }
 
 class AppProcess {
-public:
+ public:
   /// Starts `puzzles --headless --automation` with `args` added.
   explicit AppProcess(std::vector<std::string> args) {
     int in[2], out[2];
@@ -83,7 +83,7 @@ public:
     return -1;
   }
 
-private:
+ private:
   pid_t pid_ = -1;
   FILE* toChild_ = nullptr;
   FILE* fromChild_ = nullptr;

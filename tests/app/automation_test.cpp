@@ -54,7 +54,8 @@ TEST(AutomationConsole, AnswersEveryCommandWithOneJsonLine) {
   EXPECT_TRUE(app.Send("prefs set coins int 250")["ok"]);
   EXPECT_TRUE(app.Send("prefs set volume float 0.5")["ok"]);
   EXPECT_TRUE(app.Send("prefs set name string Ada  Lovelace ")["ok"]);
-  EXPECT_EQ(app.Send("prefs get coins"), (json{{"ok", true}, {"key", "coins"}, {"type", "int"}, {"value", 250}}));
+  EXPECT_EQ(app.Send("prefs get coins"),
+            (json{{"ok", true}, {"key", "coins"}, {"type", "int"}, {"value", 250}}));
   EXPECT_EQ(app.Send("prefs get volume")["value"], 0.5);
   EXPECT_EQ(app.Send("prefs get name")["value"], "Ada  Lovelace ");
   EXPECT_EQ(app.Send("prefs get missing")["type"], "none");
@@ -68,7 +69,7 @@ TEST(AutomationConsole, BadCommandsAreAnsweredWithErrorsNeverACrash) {
   AppProcess app({"--scene", "Showcase", "--data-dir", data.path.string()});
   const char* bad[] = {"",
                        "fly",
-                       "step",          // fine: one frame (checked below)
+                       "step",  // fine: one frame (checked below)
                        "step -1",
                        "step 1e9",
                        "step ten",
@@ -146,8 +147,8 @@ TEST(Determinism, TheSameInputGivesTheSameStateAndOtherInputDoesNot) {
 TEST(HeadlessProgram, ScreenshotIsThePictureAndMalformedScenesStopTheStart) {
   TempDir dir;
   std::string png = (dir.path / "shot.png").string();
-  std::string cmd = ProgramPath() + " --headless --scene Showcase --data-dir " + dir.path.string() + " --frames 30 --screenshot " + png +
-                    " 2>/dev/null";
+  std::string cmd = ProgramPath() + " --headless --scene Showcase --data-dir " + dir.path.string() +
+                    " --frames 30 --screenshot " + png + " 2>/dev/null";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   SDL_Surface* s = IMG_Load(png.c_str());
   ASSERT_NE(s, nullptr);
@@ -162,14 +163,17 @@ TEST(HeadlessProgram, ScreenshotIsThePictureAndMalformedScenesStopTheStart) {
   SDL_FreeSurface(s);
 
   std::filesystem::create_directories(dir.path / "content" / "scenes");
-  std::ofstream(dir.path / "content" / "scenes" / "Broken.json") << R"({"objects": [{"name": "A", "components": [{"type": "Camera", "orthographicSize": "big"}]}]})";
+  std::ofstream(dir.path / "content" / "scenes" / "Broken.json")
+      << R"({"objects": [{"name": "A", "components": [{"type": "Camera", "orthographicSize": "big"}]}]})";
   std::string err = (dir.path / "err.txt").string();
-  cmd = ProgramPath() + " --headless --data-dir " + dir.path.string() + " --content " + (dir.path / "content").string() +
-        " --scene Broken --frames 1 2>" + err;
+  cmd = ProgramPath() + " --headless --data-dir " + dir.path.string() + " --content " +
+        (dir.path / "content").string() + " --scene Broken --frames 1 2>" + err;
   EXPECT_NE(std::system(cmd.c_str()), 0);
   std::ifstream in(err);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_NE(text.find("Broken.json: /objects/0/components/0/orthographicSize: expected a number"), std::string::npos) << text;
+  EXPECT_NE(text.find("Broken.json: /objects/0/components/0/orthographicSize: expected a number"),
+            std::string::npos)
+      << text;
 }
 
 }  // namespace

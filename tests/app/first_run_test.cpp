@@ -27,7 +27,8 @@ std::string LevelButton(int level) {
 // The reference path of a level file: the start of record 1, then every record's end in order.
 // (Level 1 has no double line, so no solution number is missing.)
 std::vector<int> PathOf(int level) {
-  std::ifstream in(std::string(PUZZLES_SOURCE_DIR) + "/content/levels/game1/Level_" + std::to_string(level) + ".json");
+  std::ifstream in(std::string(PUZZLES_SOURCE_DIR) + "/content/levels/game1/Level_" + std::to_string(level) +
+                   ".json");
   json records = json::parse(in);
   std::sort(records.begin(), records.end(),
             [](const json& a, const json& b) { return a["solutionPosition"] < b["solutionPosition"]; });

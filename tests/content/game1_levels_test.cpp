@@ -109,8 +109,8 @@ TEST(Game1Levels, GeneratorRemakesTheShippedFilesByteForByte) {
   ASSERT_EQ(set.size(), size_t(kLevels)) << why;
   EXPECT_TRUE(why.empty()) << why;
   for (const auto& g : set) {
-    EXPECT_EQ(levelgen::LevelToJson(g.level), ReadText(LevelPath(g.number))) << "Level_" << g.number
-                                                                              << " differs; rerun levelgen";
+    EXPECT_EQ(levelgen::LevelToJson(g.level), ReadText(LevelPath(g.number)))
+        << "Level_" << g.number << " differs; rerun levelgen";
   }
 }
 
@@ -130,13 +130,19 @@ TEST(Game1LevelRules, EachCheckCatchesItsFault) {
       {"a line to itself", {L(11, 11, 1)}, Fault::SelfLoop},
       {"the same pair twice", {L(11, 12, 1), L(12, 11, 2)}, Fault::RepeatedPair},
       {"runs over a third point", {L(10, 12, 1), L(12, 22, 2), L(22, 11, 3)}, Fault::ThroughPoint},
-      {"shares a stretch", {L(10, 12, 1), L(12, 22, 2), L(22, 21, 3), L(21, 11, 4), L(11, 13, 5)}, Fault::Overlap},
+      {"shares a stretch",
+       {L(10, 12, 1), L(12, 22, 2), L(22, 21, 3), L(21, 11, 4), L(11, 13, 5)},
+       Fault::Overlap},
       {"number used twice", {L(10, 11, 1), L(11, 21, 1)}, Fault::Numbering},
       {"gap after a single line", {L(10, 11, 1), L(11, 21, 3)}, Fault::Numbering},
       {"no number 1", {L(10, 11, 2), L(11, 21, 3)}, Fault::Numbering},
       {"steps do not meet", {L(10, 11, 1), L(21, 22, 2)}, Fault::BrokenTrail},
-      {"the step after a double line starts where it came back to", {L(10, 11, 1, 2), L(11, 21, 3)}, Fault::BrokenTrail},
-      {"a one-way double runs back against its arrow", {L(10, 11, 1, 2, 2), L(10, 20, 3)}, Fault::OneWayBackwards},
+      {"the step after a double line starts where it came back to",
+       {L(10, 11, 1, 2), L(11, 21, 3)},
+       Fault::BrokenTrail},
+      {"a one-way double runs back against its arrow",
+       {L(10, 11, 1, 2, 2), L(10, 20, 3)},
+       Fault::OneWayBackwards},
       {"a double line run once", {L(10, 11, 1, 2), L(11, 21, 2)}, Fault::Coverage},
       {"a double line run once at the end", {L(10, 11, 1), L(11, 21, 2, 2)}, Fault::Coverage},
   };
@@ -163,7 +169,7 @@ TEST(Game1LevelRules, BoardRefusesOneWayBackwardsAndSpentLines) {
   EXPECT_TRUE(board.Move(10, 11));
   EXPECT_FALSE(board.Move(11, 10));  // spent
   EXPECT_TRUE(board.Move(11, 21));
-  EXPECT_TRUE(board.Move(21, 11));   // a double line takes a second pass
+  EXPECT_TRUE(board.Move(21, 11));  // a double line takes a second pass
   EXPECT_FALSE(board.Move(11, 21));
   EXPECT_EQ(board.PassesLeft(), 0);
 }

@@ -33,9 +33,20 @@ namespace {
 namespace fs = std::filesystem;
 
 // The languages' column names, English to Indonesian.
-const char* const kLanguages[] = {"English", "ChineseSimplified", "Japanese", "German", "French",
-                                  "Spanish", "Portuguese", "Italian", "Russian", "Hindi",
-                                  "ChineseTraditional", "Arabic", "Iran", "Indonesian"};
+const char* const kLanguages[] = {"English",
+                                  "ChineseSimplified",
+                                  "Japanese",
+                                  "German",
+                                  "French",
+                                  "Spanish",
+                                  "Portuguese",
+                                  "Italian",
+                                  "Russian",
+                                  "Hindi",
+                                  "ChineseTraditional",
+                                  "Arabic",
+                                  "Iran",
+                                  "Indonesian"};
 
 // Labels without a key whose text the code sets, with the language keys they may show.
 const std::map<std::string, std::vector<std::string>> kCodeFilled = {
@@ -137,7 +148,8 @@ class LabelFit : public ::testing::Test {
     if (size.x > box.w + slack) why += " width " + std::to_string(size.x) + " > " + std::to_string(box.w);
     if (size.y > box.h + slack) why += " height " + std::to_string(size.y) + " > " + std::to_string(box.h);
     // Best fit must not shrink a text below what a phone shows legibly.
-    if (label.BestFit() && label.UsedFontSize() < 24) why += " shrunk to " + std::to_string(label.UsedFontSize());
+    if (label.BestFit() && label.UsedFontSize() < 24)
+      why += " shrunk to " + std::to_string(label.UsedFontSize());
     return why;
   }
 
@@ -197,7 +209,8 @@ TEST_F(LabelFit, EveryLabelOfEveryScreenFitsInEveryLanguage) {
   }
   EXPECT_GT(checked, 0);
   // A renamed control would silently drop out of the check.
-  for (const auto& [path, keys] : kCodeFilled) EXPECT_TRUE(codeFilledSeen.count(path)) << "no label at " << path;
+  for (const auto& [path, keys] : kCodeFilled)
+    EXPECT_TRUE(codeFilledSeen.count(path)) << "no label at " << path;
 }
 
 }  // namespace

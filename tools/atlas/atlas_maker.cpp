@@ -415,7 +415,8 @@ std::optional<std::pair<int, int>> Pack(std::vector<Picture>& pics, const Option
   for (const Trial& t : trials) {
     if (t.area * 100 > bestArea * 105) continue;
     int side = std::max(t.w, t.h), bestSide = std::max(bestW, bestH);
-    if (bestW == 0 || side < bestSide || (side == bestSide && t.area < static_cast<long long>(bestW) * bestH)) {
+    if (bestW == 0 || side < bestSide ||
+        (side == bestSide && t.area < static_cast<long long>(bestW) * bestH)) {
       bestW = t.w;
       bestH = t.h;
       bestStrip = t.strip;

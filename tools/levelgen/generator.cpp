@@ -84,7 +84,8 @@ std::optional<Figure> Clean(const Drawing& d) {
     for (const Pt& p : points) {
       if (Inside(s, p)) on.push_back(p);
     }
-    std::sort(on.begin(), on.end(), [&](Pt x, Pt y) { return Dot(s.first, s.second, x) < Dot(s.first, s.second, y); });
+    std::sort(on.begin(), on.end(),
+              [&](Pt x, Pt y) { return Dot(s.first, s.second, x) < Dot(s.first, s.second, y); });
     for (size_t i = 1; i < on.size(); ++i) split.push_back(MakeSeg(on[i - 1], on[i]));
   }
   std::sort(split.begin(), split.end());
@@ -93,7 +94,8 @@ std::optional<Figure> Clean(const Drawing& d) {
   for (bool changed = true; changed;) {
     changed = false;
     std::map<Pt, std::vector<size_t>> at;
-    for (size_t i = 0; i < split.size(); ++i) at[split[i].first].push_back(i), at[split[i].second].push_back(i);
+    for (size_t i = 0; i < split.size(); ++i)
+      at[split[i].first].push_back(i), at[split[i].second].push_back(i);
     for (auto& [p, idx] : at) {
       if (idx.size() != 2 || pins.count(p)) continue;
       const Pt a = split[idx[0]].first == p ? split[idx[0]].second : split[idx[0]].first;
@@ -129,7 +131,8 @@ std::optional<Figure> Clean(const Drawing& d) {
   f.variant = d.variant;
   f.symmetric = symmetric;
   for (const Seg& s : split) {
-    const int a = Grid(s.first.first + dc, s.first.second + dr), b = Grid(s.second.first + dc, s.second.second + dr);
+    const int a = Grid(s.first.first + dc, s.first.second + dr),
+              b = Grid(s.second.first + dc, s.second.second + dr);
     if (!OnBoard(a) || !OnBoard(b)) return std::nullopt;
     f.edges.push_back({a, b});
   }
@@ -153,10 +156,13 @@ std::vector<Pt> Crossings(const std::vector<Seg>& segs) {
   for (size_t i = 0; i < segs.size(); ++i) {
     for (size_t j = i + 1; j < segs.size(); ++j) {
       const Pt a = segs[i].first, b = segs[i].second, c = segs[j].first, d = segs[j].second;
-      const long den = long(b.first - a.first) * (d.second - c.second) - long(b.second - a.second) * (d.first - c.first);
+      const long den =
+          long(b.first - a.first) * (d.second - c.second) - long(b.second - a.second) * (d.first - c.first);
       if (den == 0) continue;
-      const long tn = long(c.first - a.first) * (d.second - c.second) - long(c.second - a.second) * (d.first - c.first);
-      const long px = long(a.first) * den + tn * (b.first - a.first), py = long(a.second) * den + tn * (b.second - a.second);
+      const long tn =
+          long(c.first - a.first) * (d.second - c.second) - long(c.second - a.second) * (d.first - c.first);
+      const long px = long(a.first) * den + tn * (b.first - a.first),
+                 py = long(a.second) * den + tn * (b.second - a.second);
       if (px % den || py % den) continue;
       const Pt p{int(px / den), int(py / den)};
       if (Inside(segs[i], p) && Inside(segs[j], p)) out.push_back(p);
@@ -174,7 +180,8 @@ std::vector<Drawing> Derived(const Figure& f) {
     Drawing d;
     d.family = f.family;
     d.variant = f.variant + " " + what;
-    for (const Seg& s : segs) d.strokes.push_back({s.first.first, s.first.second, s.second.first, s.second.second});
+    for (const Seg& s : segs)
+      d.strokes.push_back({s.first.first, s.first.second, s.second.first, s.second.second});
     return d;
   };
   std::vector<Drawing> out;
@@ -189,7 +196,8 @@ std::vector<Drawing> Derived(const Figure& f) {
   int top = 99, bottom = -99;
   for (const Seg& s : segs) {
     points.insert(s.first), points.insert(s.second);
-    top = std::min({top, s.first.second, s.second.second}), bottom = std::max({bottom, s.first.second, s.second.second});
+    top = std::min({top, s.first.second, s.second.second}),
+    bottom = std::max({bottom, s.first.second, s.second.second});
   }
   std::set<int> rows;
   for (const Pt& p : points) {
@@ -468,9 +476,13 @@ std::vector<GeneratedLevel> GenerateLevels(const GeneratorOptions& opt, std::str
       // The level's own marks: one-way lines from firstOneWay on, a growing share of them;
       // double lines from firstDouble on, growing from one to about five.
       const int lines = int(f.edges.size());
-      const int oneWay = n < opt.firstOneWay ? 0 : std::max(1, int(std::lround(lines * (0.05 + 0.15 * progress))));
-      const int dbl = n < opt.firstDouble ? 0 : n < opt.firstDouble + 18 ? 1
-                      : int(std::lround(1 + 4.0 * (n - opt.firstDouble) / double(opt.levels - opt.firstDouble)));
+      const int oneWay =
+          n < opt.firstOneWay ? 0 : std::max(1, int(std::lround(lines * (0.05 + 0.15 * progress))));
+      const int dbl =
+          n < opt.firstDouble ? 0
+          : n < opt.firstDouble + 18
+              ? 1
+              : int(std::lround(1 + 4.0 * (n - opt.firstDouble) / double(opt.levels - opt.firstDouble)));
       for (uint32_t k = 0; k < 6; ++k) {
         const uint32_t seed = opt.seed * 2654435761u + uint32_t(n) * 40503u + k * 7919u + uint32_t(i);
         if (auto p = MakePlan(f, oneWay, std::min(dbl, lines / 3), seed)) plans.push_back(*p);
@@ -502,7 +514,8 @@ std::vector<GeneratedLevel> GenerateLevels(const GeneratorOptions& opt, std::str
   auto mean = [&](int p) {
     double s = 0;
     int c = 0;
-    for (int i = p * opt.panel; i < std::min(opt.levels, (p + 1) * opt.panel); ++i) s += choices[i][chosen[i]].stuck, ++c;
+    for (int i = p * opt.panel; i < std::min(opt.levels, (p + 1) * opt.panel); ++i)
+      s += choices[i][chosen[i]].stuck, ++c;
     return s / c;
   };
   for (int round = 0; round < 50; ++round) {
@@ -518,15 +531,19 @@ std::vector<GeneratedLevel> GenerateLevels(const GeneratorOptions& opt, std::str
         for (int i = (p - 1) * opt.panel; i < p * opt.panel; ++i) {
           if (chosen[i] > 0) down = i;
         }
-        if (up >= 0) ++chosen[up];
-        else if (down >= 0) --chosen[down];
-        else break;
+        if (up >= 0)
+          ++chosen[up];
+        else if (down >= 0)
+          --chosen[down];
+        else
+          break;
       }
     }
     if (ok) break;
   }
   for (int p = 1; p < panels; ++p) {
-    if (mean(p) < mean(p - 1) && why) *why = "panel " + std::to_string(p + 1) + " is easier than the one before";
+    if (mean(p) < mean(p - 1) && why)
+      *why = "panel " + std::to_string(p + 1) + " is easier than the one before";
   }
   for (size_t i = 0; i < set.size(); ++i) {
     const Plan& plan = choices[i][chosen[i]];
@@ -540,7 +557,8 @@ std::vector<GeneratedLevel> GenerateLevels(const GeneratorOptions& opt, std::str
 }
 
 std::string CurveTable(const std::vector<GeneratedLevel>& set, int panel) {
-  std::string out = "| Panel | Levels | Lines | One-way | Double | Stuck share |\n|---|---|---|---|---|---|\n";
+  std::string out =
+      "| Panel | Levels | Lines | One-way | Double | Stuck share |\n|---|---|---|---|---|---|\n";
   for (size_t p = 0; p * panel < set.size(); ++p) {
     double lines = 0, ow = 0, dbl = 0, stuck = 0;
     int c = 0;

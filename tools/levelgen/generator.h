@@ -14,9 +14,9 @@ namespace levelgen {
 struct GeneratorOptions {
   uint32_t seed = 20240611;  ///< every random choice follows from it
   int levels = 324;
-  int panel = 18;            ///< levels per panel of the level list
-  int firstOneWay = 20;      ///< first level with one-way lines
-  int firstDouble = 40;      ///< first level with double lines
+  int panel = 18;        ///< levels per panel of the level list
+  int firstOneWay = 20;  ///< first level with one-way lines
+  int firstDouble = 40;  ///< first level with double lines
 };
 
 struct GeneratedLevel {

@@ -82,16 +82,26 @@ bool OnBoard(int grid) { return grid >= 0 && Column(grid) < kColumns && Row(grid
 
 const char* FaultName(Fault fault) {
   switch (fault) {
-    case Fault::OffGrid: return "off the grid";
-    case Fault::SelfLoop: return "line to itself";
-    case Fault::RepeatedPair: return "repeated pair";
-    case Fault::ThroughPoint: return "runs through a point";
-    case Fault::Overlap: return "overlapping lines";
-    case Fault::Numbering: return "solution numbering";
-    case Fault::BrokenTrail: return "broken trail";
-    case Fault::OneWayBackwards: return "one-way run backwards";
-    case Fault::Coverage: return "coverage";
-    case Fault::Unplayable: return "unplayable";
+    case Fault::OffGrid:
+      return "off the grid";
+    case Fault::SelfLoop:
+      return "line to itself";
+    case Fault::RepeatedPair:
+      return "repeated pair";
+    case Fault::ThroughPoint:
+      return "runs through a point";
+    case Fault::Overlap:
+      return "overlapping lines";
+    case Fault::Numbering:
+      return "solution numbering";
+    case Fault::BrokenTrail:
+      return "broken trail";
+    case Fault::OneWayBackwards:
+      return "one-way run backwards";
+    case Fault::Coverage:
+      return "coverage";
+    case Fault::Unplayable:
+      return "unplayable";
   }
   return "?";
 }
@@ -239,7 +249,8 @@ std::vector<Finding> CheckLevel(const Level& level) {
     ++runs[k];
     auto it = byKey.find(k);
     if (it != byKey.end() && it->second->IsOneWay() && it->second->end == from) {
-      add(Fault::OneWayBackwards, "step " + std::to_string(i) + " runs " + k + " from " + std::to_string(from));
+      add(Fault::OneWayBackwards,
+          "step " + std::to_string(i) + " runs " + k + " from " + std::to_string(from));
     }
   }
   for (const Line& l : level) {

@@ -17,11 +17,11 @@ namespace levelgen {
 
 /// One record of a level file.
 struct Line {
-  int start = 0;       ///< `startingGridPosition`
-  int end = 0;         ///< `endGridPositon`
-  int position = 0;    ///< `solutionPosition`, from 1
-  int pathTag = 1;     ///< 2: traced twice (a double line); any other value: once
-  int direction = 1;   ///< 2: only from start to end (one-way); any other value: either way
+  int start = 0;          ///< `startingGridPosition`
+  int end = 0;            ///< `endGridPositon`
+  int position = 0;       ///< `solutionPosition`, from 1
+  int pathTag = 1;        ///< 2: traced twice (a double line); any other value: once
+  int direction = 1;      ///< 2: only from start to end (one-way); any other value: either way
   std::string solutions;  ///< free text the game never reads
 
   bool IsDouble() const { return pathTag == 2; }

@@ -59,8 +59,9 @@ int main(int argc, char** argv) {
   if (report) {
     std::printf("%s\n", levelgen::CurveTable(set, options.panel).c_str());
     for (const auto& g : set) {
-      std::printf("%3d %-10s %-18s lines %2d one-way %2d double %d stuck %.3f%s\n", g.number, g.family.c_str(),
-                  g.variant.c_str(), g.lines, g.oneWay, g.doubles, g.stuck, g.symmetric ? "" : " (faces one way)");
+      std::printf("%3d %-10s %-18s lines %2d one-way %2d double %d stuck %.3f%s\n", g.number,
+                  g.family.c_str(), g.variant.c_str(), g.lines, g.oneWay, g.doubles, g.stuck,
+                  g.symmetric ? "" : " (faces one way)");
     }
   }
   return why.empty() ? 0 : 1;

@@ -78,7 +78,10 @@ std::vector<Family> Families() {
                  }
                  if (m & 8) {
                    if (w < 3) return false;  // a window each side
-                   p.M({{4 - w + 1, t + 1}, {4 - w + 2, t + 1}, {4 - w + 2, t + 2}, {4 - w + 1, t + 2},
+                   p.M({{4 - w + 1, t + 1},
+                        {4 - w + 2, t + 1},
+                        {4 - w + 2, t + 2},
+                        {4 - w + 1, t + 2},
                         {4 - w + 1, t + 1}});
                  }
                  return true;
@@ -109,9 +112,12 @@ std::vector<Family> Families() {
                }});
   f.push_back({"heart", 3, 2, [](Pen& p, int s, int m) {
                  int top = 0, bottom = 0, wide = 0;
-                 if (s == 0) p.M({{4, 2}, {3, 0}, {1, 0}, {0, 2}, {0, 4}, {4, 9}}), top = 2, bottom = 9, wide = 2;
-                 if (s == 1) p.M({{4, 2}, {3, 1}, {2, 1}, {1, 2}, {1, 4}, {4, 8}}), top = 2, bottom = 8, wide = 4;
-                 if (s == 2) p.M({{4, 1}, {3, 0}, {2, 0}, {1, 1}, {1, 2}, {4, 5}}), top = 1, bottom = 5, wide = 2;
+                 if (s == 0)
+                   p.M({{4, 2}, {3, 0}, {1, 0}, {0, 2}, {0, 4}, {4, 9}}), top = 2, bottom = 9, wide = 2;
+                 if (s == 1)
+                   p.M({{4, 2}, {3, 1}, {2, 1}, {1, 2}, {1, 4}, {4, 8}}), top = 2, bottom = 8, wide = 4;
+                 if (s == 2)
+                   p.M({{4, 1}, {3, 0}, {2, 0}, {1, 1}, {1, 2}, {4, 5}}), top = 1, bottom = 5, wide = 2;
                  if (m & 1) p.L({{4, top}, {4, bottom}});
                  if (m & 2) p.L({{s == 0 ? 0 : 1, wide}, {s == 0 ? 8 : 7, wide}});
                  return true;
@@ -130,8 +136,9 @@ std::vector<Family> Families() {
                  if (s == 0) p.M({{4, 0}, {2, 3}, {3, 3}, {1, 6}, {3, 6}, {0, 9}, {3, 9}, {3, 11}, {4, 11}});
                  if (s == 1) p.M({{4, 0}, {1, 4}, {3, 4}, {0, 8}, {3, 8}, {3, 10}, {4, 10}});
                  if (s == 2) p.M({{4, 0}, {2, 3}, {3, 3}, {1, 6}, {3, 6}, {3, 8}, {4, 8}});
-                 const std::vector<int> tiers = s == 0 ? std::vector<int>{3, 6, 9} : s == 1 ? std::vector<int>{4, 8}
-                                                                                              : std::vector<int>{3, 6};
+                 const std::vector<int> tiers = s == 0   ? std::vector<int>{3, 6, 9}
+                                                : s == 1 ? std::vector<int>{4, 8}
+                                                         : std::vector<int>{3, 6};
                  const int bottom = s == 0 ? 11 : s == 1 ? 10 : 8;
                  if (m & 1) {
                    for (int t : tiers) p.L({{3, t}, {5, t}});
@@ -144,7 +151,8 @@ std::vector<Family> Families() {
                  int band = 0, bottom = 0;
                  if (s == 0) p.M({{4, 0}, {3, 3}, {1, 1}, {1, 6}, {4, 6}}), band = 4, bottom = 6;
                  if (s == 1) p.M({{4, 1}, {2, 4}, {0, 0}, {0, 7}, {4, 7}}), band = 5, bottom = 7;
-                 if (s == 2) p.M({{4, 0}, {3, 3}, {2, 0}, {1, 3}, {0, 0}, {0, 6}, {4, 6}}), band = 4, bottom = 6;
+                 if (s == 2)
+                   p.M({{4, 0}, {3, 3}, {2, 0}, {1, 3}, {0, 0}, {0, 6}, {4, 6}}), band = 4, bottom = 6;
                  const int side = s == 0 ? 1 : 0;
                  if (m & 1) p.L({{side, band}, {8 - side, band}});
                  if (m & 2) {
@@ -154,7 +162,8 @@ std::vector<Family> Families() {
                  return true;
                }});
   f.push_back({"gem", 5, 3, [](Pen& p, int s, int m) {
-                 const int t[] = {2, 1, 2, 1, 2}, g[] = {4, 3, 4, 4, 3}, ch[] = {2, 2, 3, 2, 1}, ph[] = {6, 5, 7, 6, 5};
+                 const int t[] = {2, 1, 2, 1, 2}, g[] = {4, 3, 4, 4, 3}, ch[] = {2, 2, 3, 2, 1},
+                           ph[] = {6, 5, 7, 6, 5};
                  const int bottom = ch[s] + ph[s];
                  p.M({{4, 0}, {4 - t[s], 0}, {4 - g[s], ch[s]}, {4, bottom}});
                  if (m & 1) p.L({{4 - g[s], ch[s]}, {4 + g[s], ch[s]}});
@@ -192,7 +201,8 @@ std::vector<Family> Families() {
   f.push_back({"letterX", 4, 2, [](Pen& p, int s, int m) {
                  const int hw[] = {3, 4, 4, 2}, h[] = {3, 4, 6, 3};
                  p.M({{4 - hw[s], 0}, {4, h[s]}, {4 - hw[s], 2 * h[s]}});
-                 if (m & 1) p.L({{4 - hw[s], 0}, {4 + hw[s], 0}}), p.L({{4 - hw[s], 2 * h[s]}, {4 + hw[s], 2 * h[s]}});
+                 if (m & 1)
+                   p.L({{4 - hw[s], 0}, {4 + hw[s], 0}}), p.L({{4 - hw[s], 2 * h[s]}, {4 + hw[s], 2 * h[s]}});
                  if (m & 2) p.M({{4 - hw[s], 0}, {4 - hw[s], 2 * h[s]}});
                  return true;
                }});
@@ -233,8 +243,10 @@ std::vector<Family> Families() {
                  if (m & 1) p.Pin(4, lip), p.L({{4, lip}, {4, lip + 2}});
                  if (m & 2) p.M({{4, 0}, {3, -1}, {4, -2}});
                  if (m & 4) {
-                   if (s == 0) p.L({{2, 6}, {6, 6}});
-                   else p.L({{2, 5}, {6, 5}});
+                   if (s == 0)
+                     p.L({{2, 6}, {6, 6}});
+                   else
+                     p.L({{2, 5}, {6, 5}});
                  }
                  return true;
                }});
@@ -245,7 +257,8 @@ std::vector<Family> Families() {
                  if (m & 1) {
                    if (hw[s] + 1 > 4) return false;
                    p.M({{4 - hw[s] - 1, 0}, {4 - hw[s] - 1, 2 * h[s]}});
-                   p.L({{4 - hw[s] - 1, 0}, {4 + hw[s] + 1, 0}}), p.L({{4 - hw[s] - 1, 2 * h[s]}, {4 + hw[s] + 1, 2 * h[s]}});
+                   p.L({{4 - hw[s] - 1, 0}, {4 + hw[s] + 1, 0}}),
+                       p.L({{4 - hw[s] - 1, 2 * h[s]}, {4 + hw[s] + 1, 2 * h[s]}});
                  }
                  if (m & 2) p.L({{4, h[s]}, {4, 2 * h[s]}}), p.Pin(4, 2 * h[s]);
                  if (m & 4) {
@@ -261,8 +274,10 @@ std::vector<Family> Families() {
                  if (s == 1) p.M({{4, 3}, {1, 1}, {1, 5}, {4, 5}}), p.M({{4, 5}, {2, 8}, {4, 7}});
                  if (m & 1) p.M({{4, 2}, {3, 0}});
                  if (m & 2) {
-                   if (s == 0) p.M({{0, 0}, {4, 6}});
-                   else p.M({{1, 1}, {4, 5}});
+                   if (s == 0)
+                     p.M({{0, 0}, {4, 6}});
+                   else
+                     p.M({{1, 1}, {4, 5}});
                  }
                  return true;
                }});
@@ -371,9 +386,11 @@ std::vector<Family> Families() {
                }});
   f.push_back({"tower", 2, 2, [](Pen& p, int s, int m) {
                  // A lattice tower: legs spreading to the ground, braced in storeys.
-                 if (s == 0) p.M({{4, 0}, {3, 3}, {2, 6}, {1, 9}, {0, 12}}), p.L({{3, 3}, {5, 3}}),
-                     p.L({{2, 6}, {6, 6}}), p.L({{1, 9}, {7, 9}});
-                 if (s == 1) p.M({{4, 0}, {3, 3}, {2, 6}, {1, 9}}), p.L({{3, 3}, {5, 3}}), p.L({{2, 6}, {6, 6}});
+                 if (s == 0)
+                   p.M({{4, 0}, {3, 3}, {2, 6}, {1, 9}, {0, 12}}), p.L({{3, 3}, {5, 3}}),
+                       p.L({{2, 6}, {6, 6}}), p.L({{1, 9}, {7, 9}});
+                 if (s == 1)
+                   p.M({{4, 0}, {3, 3}, {2, 6}, {1, 9}}), p.L({{3, 3}, {5, 3}}), p.L({{2, 6}, {6, 6}});
                  if (m & 1) p.M({{3, 3}, {6, 6}}), p.MPin(3, 3);
                  if (m & 2) {
                    if (s == 1) return false;
@@ -418,15 +435,17 @@ std::vector<Family> Families() {
                  if (m & 4) p.L({{len / 2, 0}, {len / 2 + 1, -1}, {len / 2 + 2, 1}});
                  return true;
                }});
-  f.push_back({"boat", 2, 3, [](Pen& p, int s, int m) {
-                 const int deck = s == 0 ? 7 : 6;
-                 p.L({{0, deck}, {8, deck}, {6, deck + 2}, {2, deck + 2}, {0, deck}});
-                 p.L({{4, deck}, {4, 0}, {7, deck - 1}, {4, deck - 1}});
-                 if (m & 1) p.L({{4, 1}, {1, deck - 1}, {4, deck - 1}});
-                 if (m & 2) p.L({{4, 0}, {3, -1}});
-                 if (m & 4) p.Pin(2, deck), p.Pin(6, deck), p.L({{2, deck}, {2, deck + 2}}), p.L({{6, deck}, {6, deck + 2}});
-                 return true;
-               }});
+  f.push_back(
+      {"boat", 2, 3, [](Pen& p, int s, int m) {
+         const int deck = s == 0 ? 7 : 6;
+         p.L({{0, deck}, {8, deck}, {6, deck + 2}, {2, deck + 2}, {0, deck}});
+         p.L({{4, deck}, {4, 0}, {7, deck - 1}, {4, deck - 1}});
+         if (m & 1) p.L({{4, 1}, {1, deck - 1}, {4, deck - 1}});
+         if (m & 2) p.L({{4, 0}, {3, -1}});
+         if (m & 4)
+           p.Pin(2, deck), p.Pin(6, deck), p.L({{2, deck}, {2, deck + 2}}), p.L({{6, deck}, {6, deck + 2}});
+         return true;
+       }});
   f.push_back({"flag", 2, 2, [](Pen& p, int s, int m) {
                  const int b = s == 0 ? 12 : 10;
                  p.L({{1, b}, {1, 0}, {7, 2}, {1, 4}});
@@ -458,23 +477,26 @@ std::vector<Family> Families() {
                  if (m & 1) p.L({{6, 0}, {6, h}});
                  return true;
                }});
-  f.push_back({"apple", 2, 2, [](Pen& p, int s, int m) {
-                 const int b = s == 0 ? 9 : 7;
-                 p.L({{4, 2}, {2, 1}, {0, 3}, {0, b - 2}, {2, b}, {6, b}, {8, b - 2}, {8, 3}, {6, 1}, {4, 2}});
-                 p.L({{4, 2}, {5, 0}});
-                 if (m & 1) p.L({{5, 0}, {7, 0}, {5, 1}});
-                 if (m & 2) p.L({{4, 2}, {4, b}}), p.Pin(4, b);
-                 return true;
-               }});
-  f.push_back({"car", 2, 2, [](Pen& p, int s, int m) {
-                 const int r = s == 0 ? 4 : 3;
-                 p.L({{0, r + 2}, {0, r}, {2, r}, {3, r - 2}, {6, r - 2}, {7, r}, {8, r}, {8, r + 2}, {0, r + 2}});
-                 p.Pin(2, r + 2), p.Pin(6, r + 2);
-                 p.L({{2, r + 2}, {1, r + 3}, {3, r + 3}, {2, r + 2}}), p.L({{6, r + 2}, {5, r + 3}, {7, r + 3}, {6, r + 2}});
-                 if (m & 1) p.L({{2, r}, {7, r}});
-                 if (m & 2) p.L({{4, r - 2}, {4, r + 2}});
-                 return true;
-               }});
+  f.push_back(
+      {"apple", 2, 2, [](Pen& p, int s, int m) {
+         const int b = s == 0 ? 9 : 7;
+         p.L({{4, 2}, {2, 1}, {0, 3}, {0, b - 2}, {2, b}, {6, b}, {8, b - 2}, {8, 3}, {6, 1}, {4, 2}});
+         p.L({{4, 2}, {5, 0}});
+         if (m & 1) p.L({{5, 0}, {7, 0}, {5, 1}});
+         if (m & 2) p.L({{4, 2}, {4, b}}), p.Pin(4, b);
+         return true;
+       }});
+  f.push_back(
+      {"car", 2, 2, [](Pen& p, int s, int m) {
+         const int r = s == 0 ? 4 : 3;
+         p.L({{0, r + 2}, {0, r}, {2, r}, {3, r - 2}, {6, r - 2}, {7, r}, {8, r}, {8, r + 2}, {0, r + 2}});
+         p.Pin(2, r + 2), p.Pin(6, r + 2);
+         p.L({{2, r + 2}, {1, r + 3}, {3, r + 3}, {2, r + 2}}),
+             p.L({{6, r + 2}, {5, r + 3}, {7, r + 3}, {6, r + 2}});
+         if (m & 1) p.L({{2, r}, {7, r}});
+         if (m & 2) p.L({{4, r - 2}, {4, r + 2}});
+         return true;
+       }});
   return f;
 }
 

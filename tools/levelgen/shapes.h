@@ -14,8 +14,8 @@ struct Stroke {
 };
 
 struct Drawing {
-  std::string family;        ///< "house", "star", …
-  std::string variant;       ///< size and extras, for the report
+  std::string family;   ///< "house", "star", …
+  std::string variant;  ///< size and extras, for the report
   std::vector<Stroke> strokes;
   /// Points to keep even where a straight line runs through them.
   std::vector<std::pair<int, int>> pins;

@@ -597,7 +597,6 @@ std::vector<double> Synthesise(const Sound& sound) {
   return mix;
 }
 
-
 void Put16(std::string& b, uint16_t v) {
   b.push_back(static_cast<char>(v & 0xff));
   b.push_back(static_cast<char>(v >> 8));

@@ -51,7 +51,8 @@ void EconomyHooks::Reset() {
 }
 
 void RegisterEconomyScreens() {
-  ScreenDirectory::Add(UIGoodsAd::kName, [] { ZarResFrame::UIMgr::GetUI<UIGoodsAd>().Open(GoodsType::Coin); });
+  ScreenDirectory::Add(UIGoodsAd::kName,
+                       [] { ZarResFrame::UIMgr::GetUI<UIGoodsAd>().Open(GoodsType::Coin); });
   ScreenDirectory::Add(UIGift::kName, [] { ZarResFrame::UIMgr::OpenUI<UIGift>(); });
   ScreenDirectory::Add(UIPropsBuy::kName, [] { ZarResFrame::UIMgr::OpenUI<UIPropsBuy>(); });
 }

@@ -51,7 +51,8 @@ void UIGift::AdBt() {
   std::weak_ptr<int> alive = alive_;
   AppFaceMgr::Instance().PlayRewardedAd(static_cast<int>(ZarPlatform::AdRewardedType::Gift),
                                         [this, showing, alive](bool ok) {
-                                          if (!ok || alive.expired() || showing != showing_ || !IsShow()) return;
+                                          if (!ok || alive.expired() || showing != showing_ || !IsShow())
+                                            return;
                                           if (GamePrefs::Instance().DB_IsGetGift()) return;
                                           Collect(kAdCoins);
                                           GameModel::Instance().DataUpdate(GameModel::ENotice::RefreshCoins);

@@ -57,7 +57,8 @@ void UIGoodsAd::Refresh() {
   if (auto* t = contentText1_.get())
     t->SetText(face.GetLanguage("UIGoodsAd_" + name, {std::to_string(model.EveryAdCoinReward)}));
   if (auto* t = contentText2_.get())
-    t->SetText(face.GetLanguage("UIGoodsAd_2", {std::to_string(model.EveryDayAdGoodsMax), std::to_string(watched)}));
+    t->SetText(
+        face.GetLanguage("UIGoodsAd_2", {std::to_string(model.EveryDayAdGoodsMax), std::to_string(watched)}));
   if (auto* bt = adBt.get()) bt->Owner().SetActive(watched < model.EveryDayAdGoodsMax);
 }
 
@@ -70,16 +71,16 @@ void UIGoodsAd::AdClick() {
   if (!IsShow() || GamePrefs::Instance().AdCoinCount() >= GameModel::Instance().EveryDayAdGoodsMax) return;
   const int showing = showing_;
   std::weak_ptr<int> alive = alive_;
-  AppFaceMgr::Instance().PlayRewardedAd(static_cast<int>(ZarPlatform::AdRewardedType::Goods_Coin),
-                                        [this, showing, alive](bool ok) {
-                                          if (!ok || alive.expired() || showing != showing_ || !IsShow()) return;
-                                          GamePrefs& prefs = GamePrefs::Instance();
-                                          prefs.SetAdCoinCount(prefs.AdCoinCount() + 1);
-                                          prefs.SetCoinCount(prefs.CoinCount() + GameModel::Instance().EveryAdCoinReward);
-                                          GameModel::Instance().DataUpdate(GameModel::ENotice::RefreshCoins);
-                                          Close();
-                                          EconomyHooks::FlyCoin(kFlyCoins);
-                                        });
+  AppFaceMgr::Instance().PlayRewardedAd(
+      static_cast<int>(ZarPlatform::AdRewardedType::Goods_Coin), [this, showing, alive](bool ok) {
+        if (!ok || alive.expired() || showing != showing_ || !IsShow()) return;
+        GamePrefs& prefs = GamePrefs::Instance();
+        prefs.SetAdCoinCount(prefs.AdCoinCount() + 1);
+        prefs.SetCoinCount(prefs.CoinCount() + GameModel::Instance().EveryAdCoinReward);
+        GameModel::Instance().DataUpdate(GameModel::ENotice::RefreshCoins);
+        Close();
+        EconomyHooks::FlyCoin(kFlyCoins);
+      });
 }
 
 }  // namespace Game

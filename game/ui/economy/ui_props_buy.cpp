@@ -56,7 +56,8 @@ void UIPropsBuy::AdBt() {
   std::weak_ptr<int> alive = alive_;
   AppFaceMgr::Instance().PlayRewardedAd(static_cast<int>(ZarPlatform::AdRewardedType::Props_Hint),
                                         [this, showing, alive](bool ok) {
-                                          if (!ok || alive.expired() || showing != showing_ || !IsShow()) return;
+                                          if (!ok || alive.expired() || showing != showing_ || !IsShow())
+                                            return;
                                           GamePrefs::Instance().Props_Change(PropsType::Hint, kHintsPerPack);
                                           EconomyHooks::RefreshProps();
                                           Close();

@@ -191,7 +191,8 @@ void LevelItem::Win(int count, eng::GameObject* starFx) {
 // ---------------------------------------------------------------------------------------------
 // LevelItem2
 
-LevelItem2::LevelItem2(eng::GameObject& r, std::function<void(int)> press) : root(r.Ref()), onPress(std::move(press)) {
+LevelItem2::LevelItem2(eng::GameObject& r, std::function<void(int)> press)
+    : root(r.Ref()), onPress(std::move(press)) {
   icon = Child(r, "Icon");
   text = Child(r, "LevelText");
   for (int i = 0; i < 3; ++i) stars[i] = Child(r, "Star" + std::to_string(i + 1));
@@ -256,7 +257,9 @@ void LevelItem2::Play(const std::string& anim) {
       if (!s || !s->ActiveSelf()) continue;
       eng::KillTweens(s);
       s->SetLocalScale({0, 0, 1});
-      eng::TweenScale(s, eng::Vec3{1, 1, 1}, 0.3f).SetDelay(0.15f * static_cast<float>(i)).SetEase(eng::Ease::OutBack);
+      eng::TweenScale(s, eng::Vec3{1, 1, 1}, 0.3f)
+          .SetDelay(0.15f * static_cast<float>(i))
+          .SetEase(eng::Ease::OutBack);
     }
   } else if (anim == "Level2WinPass") {
     eng::KillTweens(r);
@@ -292,8 +295,8 @@ LevelPanelItem::LevelPanelItem(eng::GameObject& r, LevelListModel& m, std::funct
   for (eng::GameObject* o : Numbered(r, m.Config().itemName))
     levelItems.push_back(std::make_unique<LevelItem>(*o, onPress));
   if (GetCount() != m.Config().levelsPerPanel)
-    eng::LogError("level list: the panel template has " + std::to_string(GetCount()) + " buttons, the list wants " +
-                  std::to_string(m.Config().levelsPerPanel));
+    eng::LogError("level list: the panel template has " + std::to_string(GetCount()) +
+                  " buttons, the list wants " + std::to_string(m.Config().levelsPerPanel));
   top = Child(r, "Top");
   panelTitleText = Child(r, "Top/PanelTitleText");
   line = Child(r, "Top/Image");
@@ -321,7 +324,8 @@ bool LevelPanelItem::Init(int index) {
   // An open panel names its levels where a locked one shows what it needs.
   Show(range, !p.locked);
   if (auto* label = Comp<eng::Label>(range))
-    label->SetText(std::to_string(p.firstLevel) + " \u2013 " + std::to_string(p.firstLevel + p.levelCount - 1));
+    label->SetText(std::to_string(p.firstLevel) + " \u2013 " +
+                   std::to_string(p.firstLevel + p.levelCount - 1));
   for (int j = 0; j < GetCount(); ++j) {
     const int level = p.firstLevel + j;
     levelItems[j]->Init(level, j < p.levelCount ? model->Level(level) : LevelState{});
@@ -360,8 +364,8 @@ LevelPanelItem2::LevelPanelItem2(eng::GameObject& r, LevelListModel& m, std::fun
   for (eng::GameObject* o : Numbered(r, m.Config().itemName))
     levelItems.push_back(std::make_unique<LevelItem2>(*o, onPress));
   if (GetCount() != m.Config().levelsPerPanel)
-    eng::LogError("level list: the panel template has " + std::to_string(GetCount()) + " buttons, the list wants " +
-                  std::to_string(m.Config().levelsPerPanel));
+    eng::LogError("level list: the panel template has " + std::to_string(GetCount()) +
+                  " buttons, the list wants " + std::to_string(m.Config().levelsPerPanel));
 }
 
 bool LevelPanelItem2::Init(int index) {

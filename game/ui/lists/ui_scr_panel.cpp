@@ -37,9 +37,12 @@ std::function<void()>& UIScrPanelBase::OpenRate() {
   return open;
 }
 
-UIScrPanelBase::UIScrPanelBase(eng::GameObject& panelRoot, std::function<void(int)> startLevel, MainGameType mode,
-                               const char* templateName, GamePrefs* prefs, const TBL_Level* levels)
-    : model(LevelListConfig::For(mode), prefs, levels), start(std::move(startLevel)), self(std::make_shared<UIScrPanelBase*>(this)) {
+UIScrPanelBase::UIScrPanelBase(eng::GameObject& panelRoot, std::function<void(int)> startLevel,
+                               MainGameType mode, const char* templateName, GamePrefs* prefs,
+                               const TBL_Level* levels)
+    : model(LevelListConfig::For(mode), prefs, levels),
+      start(std::move(startLevel)),
+      self(std::make_shared<UIScrPanelBase*>(this)) {
   Build(panelRoot, templateName);
 }
 
@@ -60,7 +63,8 @@ UIScrPanelBase::~UIScrPanelBase() {
 }
 
 void UIScrPanelBase::Build(eng::GameObject& panelRoot, const char* templateName) {
-  Common::AssetPtr<eng::ObjectDesc> desc = ZarResFrame::ResMgr::LoadAb<eng::ObjectDesc>(ZarResFrame::ABType::UI, templateName);
+  Common::AssetPtr<eng::ObjectDesc> desc =
+      ZarResFrame::ResMgr::LoadAb<eng::ObjectDesc>(ZarResFrame::ABType::UI, templateName);
   if (!desc) {
     eng::LogError(std::string("level list: no template ") + templateName + " in the UI bundle");
     return;
@@ -138,7 +142,8 @@ bool UIScrPanelBase::Alive() const {
 
 void UIScrPanelBase::Place(bool force) {
   if (!Alive()) return;
-  const std::optional<PanelPlacement> p = placer.Place(layout->AnchoredPosition().y, panelHeight, totalHeight, force);
+  const std::optional<PanelPlacement> p =
+      placer.Place(layout->AnchoredPosition().y, panelHeight, totalHeight, force);
   if (!p) return;
   LevelPanelBase& at = *levelPanelItems[p->copy];
   LevelPanelBase& next = *levelPanelItems[1 - p->copy];

@@ -141,7 +141,8 @@ void UIWin::NoBtClick() {
   noClick++;
   isInterAd = noClick % kPlainPerInterstitial == 0;
   CloseToHome();
-  if (isInterAd) AppFaceMgr::Instance().PlayInterstitialAd(static_cast<int>(ZarPlatform::AdInterstitialType::WinNo));
+  if (isInterAd)
+    AppFaceMgr::Instance().PlayInterstitialAd(static_cast<int>(ZarPlatform::AdInterstitialType::WinNo));
 }
 
 void UIWin::CloseToHome() {

@@ -233,9 +233,13 @@ void QuitApplication() {
   }
 }
 
-void UINoGame::OnInit() { WireButton(*this, "Root/Image/Bt", [] { QuitApplication(); }); }
+void UINoGame::OnInit() {
+  WireButton(*this, "Root/Image/Bt", [] { QuitApplication(); });
+}
 
-void UINetError::OnInit() { WireButton(*this, "Root/Panel/ReBt", [this] { Retry(); }); }
+void UINetError::OnInit() {
+  WireButton(*this, "Root/Panel/ReBt", [this] { Retry(); });
+}
 
 bool UINetError::Showing() {
   if (!ZarResFrame::UIMgr::Instance()) return false;

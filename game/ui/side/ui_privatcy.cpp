@@ -21,12 +21,14 @@ void UIPrivatcy::OnInit() {
   needTick_ = needTick ? needTick->Ref() : eng::ObjectRef{};
   if (eng::GameObject* hint = needTick_.get()) hint->SetActive(false);
   // The reminder goes once the box is ticked.
-  if (toggle_) toggle_->OnValueChanged().AddListener([this](bool on) {
-    if (eng::GameObject* hint = needTick_.get(); hint && on) hint->SetActive(false);
-  });
+  if (toggle_)
+    toggle_->OnValueChanged().AddListener([this](bool on) {
+      if (eng::GameObject* hint = needTick_.get(); hint && on) hint->SetActive(false);
+    });
   if (auto* ok = Find<eng::Button>("Root/Image/okBt")) ok->OnClick().AddListener([this] { OkClick(); });
   if (auto* no = Find<eng::Button>("Root/Image/noBt")) no->OnClick().AddListener([this] { NoClick(); });
-  if (auto* link = Find<eng::Button>("Root/Image/Toggle/Label/Bt")) link->OnClick().AddListener([this] { PolicyClick(); });
+  if (auto* link = Find<eng::Button>("Root/Image/Toggle/Label/Bt"))
+    link->OnClick().AddListener([this] { PolicyClick(); });
 }
 
 void UIPrivatcy::OnShow() {}

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/core/desc.h"
-#include "engine/core/math.h"
 #include "engine/core/log.h"
+#include "engine/core/math.h"
 #include "engine/core/world.h"
 
 namespace Game {
@@ -14,7 +14,8 @@ namespace Game {
 void LevelScrollView::Awake() {
   UiBehaviour::Awake();
   scrollRect = Owner().GetComponent<eng::ScrollRect>();
-  if (!scrollRect.get()) eng::LogError("LevelScrollView '" + Owner().FullPath() + "': no ScrollRect on its object");
+  if (!scrollRect.get())
+    eng::LogError("LevelScrollView '" + Owner().FullPath() + "': no ScrollRect on its object");
 }
 
 void LevelScrollView::Start() { InitManager(totalPanel, initPanel); }

@@ -14,7 +14,9 @@
 
 namespace Game {
 
-class LevelScrollView final : public eng::UiBehaviour, public eng::IBeginDragHandler, public eng::IEndDragHandler {
+class LevelScrollView final : public eng::UiBehaviour,
+                              public eng::IBeginDragHandler,
+                              public eng::IEndDragHandler {
  public:
   /// Smoothing time of the snap, seconds.
   static constexpr float SCROLL_SMOOTH_TIME = 0.12f;

@@ -84,7 +84,8 @@ void NestedScrollRect::OnEndDrag(eng::PointerEventData& e) {
 
 void Nested_No::Awake() {
   anotherLevelScrollView = Owner().GetComponentInParent<LevelScrollView>();
-  if (LevelScrollView* paging = anotherLevelScrollView.get()) anotherScrollRect = paging->Owner().GetComponent<eng::ScrollRect>();
+  if (LevelScrollView* paging = anotherLevelScrollView.get())
+    anotherScrollRect = paging->Owner().GetComponent<eng::ScrollRect>();
   if (!anotherLevelScrollView.get())
     eng::LogWarning("Nested_No '" + Owner().FullPath() + "': no LevelScrollView above it; it does nothing");
 }

@@ -49,7 +49,9 @@ class NestedScrollRect final : public eng::ScrollRect {
   eng::CompRef<LevelScrollView> anotherLevelScrollView;
 };
 
-class Nested_No final : public eng::Component, public eng::IPointerDownHandler, public eng::IPointerUpHandler {
+class Nested_No final : public eng::Component,
+                        public eng::IPointerDownHandler,
+                        public eng::IPointerUpHandler {
  public:
   /// The outer scroll view and its paging (the nearest LevelScrollView above), found at Awake.
   eng::ScrollRect* AnotherScrollRect() const { return anotherScrollRect.get(); }

@@ -97,12 +97,9 @@ TEST(FormatIndexed, FillsNumberedPlacesAndLeavesTheRest) {
     std::vector<std::string> args;
     const char* want;
   } cases[] = {
-      {"{0}/{1}", {"3", "10"}, "3/10"},
-      {"{1} then {0} and {1}", {"a", "b"}, "b then a and b"},
-      {"{2} stays", {"a"}, "{2} stays"},
-      {"{x} {} {0", {"a"}, "{x} {} {0"},
-      {"Null{0}_key", {"7"}, "Null7_key"},
-      {"no places", {}, "no places"},
+      {"{0}/{1}", {"3", "10"}, "3/10"},    {"{1} then {0} and {1}", {"a", "b"}, "b then a and b"},
+      {"{2} stays", {"a"}, "{2} stays"},   {"{x} {} {0", {"a"}, "{x} {} {0"},
+      {"Null{0}_key", {"7"}, "Null7_key"}, {"no places", {}, "no places"},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatIndexed(c.format, c.args), c.want) << c.format;
 }

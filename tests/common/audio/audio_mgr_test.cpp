@@ -68,8 +68,10 @@ class AudioMgrTest : public ::testing::Test {
     world.MakeCurrent();
     world.SetService<eng::AudioSystem>(&audio);
     world.SetService<eng::TweenManager>(&tweens);
-    tweens.SetTargetAliveCheck([this](uint64_t key) { return world.Get(eng::Handle::FromKey(key)) != nullptr; });
-    previousTables = SetTableTextSource([](const std::string&) { return std::optional<std::string>(kTable); });
+    tweens.SetTargetAliveCheck(
+        [this](uint64_t key) { return world.Get(eng::Handle::FromKey(key)) != nullptr; });
+    previousTables =
+        SetTableTextSource([](const std::string&) { return std::optional<std::string>(kTable); });
     TBL_Audio::Instance().RestartLoadData(kTable);
     AppFace::AssembleAppFace(&face);
     AudioMgr::Reset();
@@ -129,14 +131,14 @@ TEST_F(AudioMgrTest, SwitchesAreOnExactlyWhenTheStoredValueIsOne) {
     const char* key;
     bool (*read)();
   };
-  const Switch switches[] = {{"orMusic", &AudioMgr::orMusic},
-                             {"orSound", &AudioMgr::orSound},
-                             {"orVibrate", &AudioMgr::orVibrate}};
+  const Switch switches[] = {
+      {"orMusic", &AudioMgr::orMusic}, {"orSound", &AudioMgr::orSound}, {"orVibrate", &AudioMgr::orVibrate}};
   for (const Switch& sw : switches) {
     for (const Case& c : cases) {
       store.DeleteKey(sw.key);
       if (c.stored) store.SetInt(sw.key, *c.stored);
-      EXPECT_EQ(sw.read(), c.on) << sw.key << " stored " << (c.stored ? std::to_string(*c.stored) : "nothing");
+      EXPECT_EQ(sw.read(), c.on) << sw.key << " stored "
+                                 << (c.stored ? std::to_string(*c.stored) : "nothing");
     }
   }
   AudioMgr::SetorSound(false);

@@ -49,8 +49,8 @@ std::vector<int16_t> Samples(const std::string& name, const std::string& wav) {
     const std::string id = wav.substr(at, 4);
     const uint32_t size = U32(wav, at + 4);
     if (id == "fmt " && size >= 16) {
-      formatOk = (U32(wav, at + 8) & 0xffff) == 1 && (U32(wav, at + 8) >> 16) == 1 && U32(wav, at + 12) == kRate &&
-                 (U32(wav, at + 20) >> 16) == 16;
+      formatOk = (U32(wav, at + 8) & 0xffff) == 1 && (U32(wav, at + 8) >> 16) == 1 &&
+                 U32(wav, at + 12) == kRate && (U32(wav, at + 20) >> 16) == 16;
     } else if (id == "data" && at + 8 + size <= wav.size()) {
       out.resize(size / 2);
       std::memcpy(out.data(), wav.data() + at + 8, out.size() * 2);
@@ -92,14 +92,17 @@ struct Shipped : ::testing::Test {
 
   void SetUp() override {
     eng::LogCapture log;
-    ASSERT_TRUE(TBL_Audio::Fill(rows, ReadText(std::string(PUZZLES_SOURCE_DIR) + "/content/tables/TBL_Audio.json")))
+    ASSERT_TRUE(
+        TBL_Audio::Fill(rows, ReadText(std::string(PUZZLES_SOURCE_DIR) + "/content/tables/TBL_Audio.json")))
         << log.Text();
-    bundle = eng::Bundle::OpenFile(std::string(PUZZLES_BINARY_DIR) + "/content/StreamingAssets/Android/res/audio");
+    bundle =
+        eng::Bundle::OpenFile(std::string(PUZZLES_BINARY_DIR) + "/content/StreamingAssets/Android/res/audio");
     ASSERT_NE(bundle, nullptr) << "the build packs the \"Audio\" bundle";
     for (const TBL_AudioData& row : rows) {
       std::optional<std::string> bytes = bundle->Read(row.name + ".wav");
       ASSERT_TRUE(bytes) << "row " << row.Key << ": no clip \"" << row.name << "\" in the bundle";
-      EXPECT_NE(eng::AudioClip::FromBytes(row.name, {reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()}),
+      EXPECT_NE(eng::AudioClip::FromBytes(row.name,
+                                          {reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()}),
                 nullptr)
           << row.name;
       clips[row.name] = Samples(row.name, *bytes);

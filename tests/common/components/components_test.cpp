@@ -1,12 +1,13 @@
+#include "common/components/components.h"
+
 #include <gtest/gtest.h>
 
 #include "common/appface/app_face.h"
-#include "common/components/components.h"
 #include "common/components/ui_button.h"
 #include "common/components/ui_image.h"
 #include "common/components/ui_text.h"
-#include "engine/core/scene.h"
 #include "engine/core/registry.h"
+#include "engine/core/scene.h"
 #include "engine/ui/ui_register.h"
 #include "tests/engine/ui/ui_fixture.h"
 
@@ -41,8 +42,9 @@ TEST_F(ComponentsTest, ButtonPlaysItsClickSoundAfterItsListeners) {
   auto* bt = o->AddComponent<UIButton>();
   bt->clickAudioId = 7;
   std::vector<std::string> order;
-  bt->OnClick([&] { order.push_back("listener:" + std::to_string(face_.clicks.size())); })
-      .OnClick([&](UIButton& b) { order.push_back("button:" + std::to_string(b.clickAudioId)); });
+  bt->OnClick([&] {
+      order.push_back("listener:" + std::to_string(face_.clicks.size()));
+    }).OnClick([&](UIButton& b) { order.push_back("button:" + std::to_string(b.clickAudioId)); });
   Idle();
   Tap({270, 480});
   EXPECT_EQ(face_.clicks, std::vector<int>{7});
@@ -132,8 +134,8 @@ TEST_F(ComponentsTest, SettingsLoadFromDescriptions) {
   auto* b = o->GetComponent<UIButton>();
   EXPECT_EQ(b->clickAudioId, 4);
   EXPECT_EQ(b->tag, "close");
-  EXPECT_FALSE(eng::ParseTemplate(R"({ "name": "A", "components": [ { "type": "UIText", "keys": "K" } ] })", "b.prefab",
-                                  reg, errors))
+  EXPECT_FALSE(eng::ParseTemplate(R"({ "name": "A", "components": [ { "type": "UIText", "keys": "K" } ] })",
+                                  "b.prefab", reg, errors))
       << "a misspelt setting is an error";
 }
 

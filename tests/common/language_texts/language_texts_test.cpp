@@ -21,10 +21,20 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // The fifteen text columns in file order; Module follows them.
-const std::vector<std::string> kLanguages = {
-    "English", "ChineseSimplified", "Japanese",   "German",           "French",
-    "Spanish", "Portuguese",        "Italian",    "Russian",          "Hindi",
-    "ChineseTraditional",           "Arabic",     "Iran",             "Indonesian"};
+const std::vector<std::string> kLanguages = {"English",
+                                             "ChineseSimplified",
+                                             "Japanese",
+                                             "German",
+                                             "French",
+                                             "Spanish",
+                                             "Portuguese",
+                                             "Italian",
+                                             "Russian",
+                                             "Hindi",
+                                             "ChineseTraditional",
+                                             "Arabic",
+                                             "Iran",
+                                             "Indonesian"};
 
 std::string SourceText() {
   std::ifstream in(std::string(PUZZLES_SOURCE_DIR) + "/content/tables/TBL_Language.json", std::ios::binary);
@@ -58,7 +68,9 @@ bool AnyIn(const std::vector<char32_t>& cps, char32_t lo, char32_t hi) {
   return false;
 }
 
-bool Han(const std::vector<char32_t>& cps) { return AnyIn(cps, 0x4E00, 0x9FFF) || AnyIn(cps, 0x3400, 0x4DBF); }
+bool Han(const std::vector<char32_t>& cps) {
+  return AnyIn(cps, 0x4E00, 0x9FFF) || AnyIn(cps, 0x3400, 0x4DBF);
+}
 bool Kana(const std::vector<char32_t>& cps) { return AnyIn(cps, 0x3040, 0x30FF); }
 // Arabic letters proper, not the Arabic-Indic digits or punctuation of the block.
 bool ArabicLetters(const std::vector<char32_t>& cps) {
@@ -71,7 +83,9 @@ bool Contains(const std::vector<char32_t>& cps, std::initializer_list<char32_t> 
   return false;
 }
 
-bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == 0xA0 || c == 0x3000 || c == 0x200C; }
+bool IsSpace(char32_t c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == 0xA0 || c == 0x3000 || c == 0x200C;
+}
 
 // The placeholder numbers of a composite format ("{0}", "{1}"), or false when a brace stands
 // outside a placeholder (such a text would break the formatting).
@@ -168,7 +182,8 @@ TEST_F(LanguageTexts, EveryLanguageIsFilledWithWellFormedTrimmedText) {
       const std::string text = Cell(row, lang);
       ASSERT_FALSE(text.empty()) << key << "." << lang << " is empty";
       ASSERT_TRUE(Decode(text, cps)) << key << "." << lang << " is not UTF-8";
-      EXPECT_FALSE(IsSpace(cps.front()) || IsSpace(cps.back())) << key << "." << lang << ": \"" << text << "\"";
+      EXPECT_FALSE(IsSpace(cps.front()) || IsSpace(cps.back()))
+          << key << "." << lang << ": \"" << text << "\"";
       for (char32_t c : cps) EXPECT_GE(c, 0x20u) << key << "." << lang << " holds a control character";
     }
   }
@@ -236,14 +251,13 @@ TEST_F(LanguageTexts, EachLanguageIsWrittenInItsOwnScript) {
 }
 
 TEST_F(LanguageTexts, EveryKeyTheGameLooksUpIsPresent) {
-  const char* keys[] = {
-      // notices
-      "Notice_1", "no_point", "Not_enough_coins", "Thanks_your_feedback",
-      // texts the screens build from keys
-      "UIMain_PanelTitle", "UIGoodsAd_Title_Coin", "UIGoodsAd_Coin", "UIGoodsAd_2",
-      "Game_Conquest_Skill0", "Game_Conquest_Skill1", "Game_Conquest_Skill2",
-      // general labels of the screens
-      "UI_Close", "UI_OK", "UI_Cancel", "UI_Back", "UI_Loading", "UI_Retry"};
+  const char* keys[] = {// notices
+                        "Notice_1", "no_point", "Not_enough_coins", "Thanks_your_feedback",
+                        // texts the screens build from keys
+                        "UIMain_PanelTitle", "UIGoodsAd_Title_Coin", "UIGoodsAd_Coin", "UIGoodsAd_2",
+                        "Game_Conquest_Skill0", "Game_Conquest_Skill1", "Game_Conquest_Skill2",
+                        // general labels of the screens
+                        "UI_Close", "UI_OK", "UI_Cancel", "UI_Back", "UI_Loading", "UI_Retry"};
   for (const char* key : keys) EXPECT_NE(Row(key), nullptr) << key;
 }
 

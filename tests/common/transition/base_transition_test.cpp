@@ -9,9 +9,9 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/runtime/engine.h"
-#include "tests/support/headless_engine.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "tests/support/headless_engine.h"
 
 namespace Common {
 namespace {

@@ -132,7 +132,8 @@ TEST(ProbeAudio, PlainWavHeadsGiveTheWholeFilesLength) {
   const auto info = ProbePlainWavHead(head, wav.size());
   ASSERT_TRUE(info);
   EXPECT_NEAR(info->seconds, 1.0, 1e-6);
-  EXPECT_NEAR(ProbePlainWavHead(head, wav.size() / 2)->seconds, 0.5, 1e-3) << "a cut file lasts what it holds";
+  EXPECT_NEAR(ProbePlainWavHead(head, wav.size() / 2)->seconds, 0.5, 1e-3)
+      << "a cut file lasts what it holds";
   EXPECT_FALSE(ProbePlainWavHead(std::span<const uint8_t>(wav.data(), 40), wav.size()))
       << "the samples' chunk header is not in the head";
   EXPECT_FALSE(ProbePlainWavHead(head, 100)) << "a file smaller than its head";

@@ -329,7 +329,8 @@ TEST(AudioDevice, LongClipsConvertOnAWorkerAndSoundOnceReady) {
   audio.Stop(stopped);
   auto channel = [](VoiceId v) { return static_cast<int>(v.index); };
   auto started = [&] {
-    return Mix_Playing(channel(loop)) == 1 && Mix_Playing(channel(again)) == 1 && Mix_Playing(channel(paused)) == 1;
+    return Mix_Playing(channel(loop)) == 1 && Mix_Playing(channel(again)) == 1 &&
+           Mix_Playing(channel(paused)) == 1;
   };
   for (int i = 0; i < 2000 && !started(); i++) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));

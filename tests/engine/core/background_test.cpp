@@ -26,7 +26,8 @@ TEST(Background, JobsRunBesideTheCallerAndHandBackTheirResults) {
   for (int i = 0; i < 64; i++) EXPECT_EQ(squares[static_cast<size_t>(i)].get(), i * i);
   EXPECT_EQ(elsewhere.load(), 64);
 
-  std::future<std::string> failing = RunInBackground([]() -> std::string { throw std::runtime_error("bad picture"); });
+  std::future<std::string> failing =
+      RunInBackground([]() -> std::string { throw std::runtime_error("bad picture"); });
   EXPECT_THROW(failing.get(), std::runtime_error) << "a job's exception reaches its owner";
   std::future<void> done = RunInBackground([] {});
   done.get();

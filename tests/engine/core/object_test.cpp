@@ -16,11 +16,11 @@ struct Journal {
 };
 
 class Probe : public Component {
-public:
+ public:
   Probe(Journal* j, std::string n) : j_(j), n_(std::move(n)) {}
   std::function<void(Probe&)> onUpdate;
 
-protected:
+ protected:
   void Awake() override { j_->lines.push_back(n_ + ":Awake"); }
   void OnEnable() override { j_->lines.push_back(n_ + ":OnEnable"); }
   void Start() override { j_->lines.push_back(n_ + ":Start"); }
@@ -31,7 +31,7 @@ protected:
   void OnDisable() override { j_->lines.push_back(n_ + ":OnDisable"); }
   void OnDestroy() override { j_->lines.push_back(n_ + ":OnDestroy"); }
 
-private:
+ private:
   Journal* j_;
   std::string n_;
 };

@@ -1,3 +1,5 @@
+#include "engine/core/scene.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -5,14 +7,13 @@
 
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
-#include "engine/core/scene.h"
 #include "engine/core/world.h"
 
 namespace eng {
 namespace {
 
 class Spinner : public Component {
-public:
+ public:
   float speed = 0;
   Color tint;
   std::string target;
@@ -23,7 +24,7 @@ public:
     target = r.String("target");
   }
 
-protected:
+ protected:
   void Awake() override { awokeWithSibling = !target.empty() && Owner().Find(target) != nullptr; }
 };
 
@@ -72,7 +73,8 @@ TEST_F(Fixture, MalformedDescriptionsNameFileAndPathAndLoadNothing) {
        "scenes/Bad.json: /objects/0/components/0/type: unknown component type 'Nope'"},
       {R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Spinner", "speed": "fast"}]}]}]})",
        "scenes/Bad.json: /objects/0/children/0/components/0/speed: expected a number"},
-      {R"({"objects": [{"name": "A", "postion": [1, 2]}]})", "scenes/Bad.json: /objects/0/postion: unknown setting"},
+      {R"({"objects": [{"name": "A", "postion": [1, 2]}]})",
+       "scenes/Bad.json: /objects/0/postion: unknown setting"},
       {R"({"objects": [{"position": [1, 2]}]})", "scenes/Bad.json: /objects/0: an object needs a \"name\""},
       {R"({"objects": [{"name": "A", "components": [{"type": "Spinner", "tint": "#GG0000"}]}]})",
        "/objects/0/components/0/tint: expected a colour"},
@@ -114,7 +116,8 @@ TEST_F(Fixture, BackgroundLoadHoldsActivationUntilAllowed) {
   files["Good"] = kGood;
   auto load = scenes.LoadSceneAsync("Good");
   load->SetAllowSceneActivation(false);
-  for (int i = 0; i < 200 && load->Progress() < 0.9f; i++) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  for (int i = 0; i < 200 && load->Progress() < 0.9f; i++)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_FLOAT_EQ(load->Progress(), 0.9f);
   for (int i = 0; i < 3; i++) scenes.EndFrame();
   EXPECT_FALSE(load->IsDone());
@@ -140,8 +143,9 @@ TEST_F(Fixture, BackgroundLoadOfMalformedSceneFailsCleanly) {
 
 TEST_F(Fixture, TemplatesInstantiateUnderAParent) {
   DescErrors errors;
-  auto t = ParseTemplate(R"({"name": "Item", "components": [{"type": "Spinner"}], "children": [{"name": "Icon"}]})",
-                         "ui/Item.json", world.Registry(), errors);
+  auto t = ParseTemplate(
+      R"({"name": "Item", "components": [{"type": "Spinner"}], "children": [{"name": "Icon"}]})",
+      "ui/Item.json", world.Registry(), errors);
   ASSERT_TRUE(t) << errors.Text();
   GameObject* list = world.Create("List");
   for (int i = 0; i < 3; i++) Instantiate(world, *t, list);

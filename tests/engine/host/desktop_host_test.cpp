@@ -1,5 +1,7 @@
 // The desktop host's answers to the game's bridge calls: advert cards, sign-in, the messages it
 // sends on its own, analytics and the store page.
+#include "engine/host/desktop_host.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,7 +10,6 @@
 #include <thread>
 
 #include "engine/core/log.h"
-#include "engine/host/desktop_host.h"
 #include "tests/engine/host/host_test_support.h"
 
 namespace eng {
@@ -216,7 +217,8 @@ TEST_F(DesktopHostBridge, AnswersOfTheSimpleCalls) {
   auto host = MakeHost();
   EXPECT_EQ(host->Call("PlayBannerAd", "1"), "0");
   EXPECT_EQ(host->Call("PlayBannerAd", "0"), "0");
-  for (const char* type : {"0", "1", "2", "100"}) EXPECT_EQ(host->Call("PD_IsGetAdNetwork", type), "1") << type;
+  for (const char* type : {"0", "1", "2", "100"})
+    EXPECT_EQ(host->Call("PD_IsGetAdNetwork", type), "1") << type;
   LogCapture log;
   for (const char* type : {"", "Reward", "1x"}) EXPECT_EQ(host->Call("PD_IsGetAdNetwork", type), "0") << type;
   EXPECT_EQ(log.Errors(), 3);
@@ -249,7 +251,8 @@ TEST_F(DesktopHostBridge, AnalyticsCallsBecomeEventLines) {
     EXPECT_EQ(entry["method"], calls[i].first);
   }
   EXPECT_EQ(nlohmann::json::parse(lines[0])["arg"], "level_start");
-  EXPECT_EQ(nlohmann::json::parse(lines[6])["arg"], nlohmann::json::array({"log", "http://127.0.0.1:8080/log"}));
+  EXPECT_EQ(nlohmann::json::parse(lines[6])["arg"],
+            nlohmann::json::array({"log", "http://127.0.0.1:8080/log"}));
   EXPECT_EQ(nlohmann::json::parse(lines[7])["arg"], 50);
   // Only the method nobody knows is worth a diagnostic line.
   EXPECT_TRUE(log.Contains("desktop has no \"SomethingNew\"")) << log.Text();
@@ -271,14 +274,16 @@ TEST_F(DesktopHostBridge, ReviewOpensTheStorePageWhenThereIsOne) {
     settings.storeUrl = "file:///etc/passwd";
     auto host = MakeHost(settings);
     host->Call("OpenReview", "");
-    EXPECT_TRUE(log.Contains("OpenUrl refused a file: address")) << "the store page passes the browser's checks";
+    EXPECT_TRUE(log.Contains("OpenUrl refused a file: address"))
+        << "the store page passes the browser's checks";
   }
 
   // A stand-in xdg-open records what it was given.
   const fs::path bin = temp_.Path() / "bin";
   const fs::path out = temp_.Path() / "opened.txt";
-  WriteScript(bin, "xdg-open", "printf '%s\\n' \"$@\" > '" + out.string() + ".tmp' && mv '" + out.string() +
-                                   ".tmp' '" + out.string() + "'\n");
+  WriteScript(bin, "xdg-open",
+              "printf '%s\\n' \"$@\" > '" + out.string() + ".tmp' && mv '" + out.string() + ".tmp' '" +
+                  out.string() + "'\n");
   const char* path = std::getenv("PATH");
   ScopedEnv onPath("PATH", (bin.string() + ":" + (path ? path : "")).c_str());
   ScopedEnv browser("PUZZLES_NO_BROWSER", nullptr);

@@ -1,6 +1,8 @@
 // The advert cards as the player sees them: built in the engine's world above every screen,
 // taking every touch, closed by their button. Set PUZZLES_HOST_CARD_SHOTS to a folder to keep a
 // screenshot of each card.
+#include "engine/runtime/host_card.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,7 +11,6 @@
 #include "engine/host/desktop_host.h"
 #include "engine/host/scripted_host.h"
 #include "engine/runtime/engine.h"
-#include "engine/runtime/host_card.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "tests/engine/host/host_test_support.h"

@@ -1,5 +1,7 @@
 // Pictures for the game's camera and gallery requests: the request's size, the file checks, the
 // scaling, and the three ways a picture arrives (a set path, a file dialog, nothing).
+#include "engine/host/host_picture.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -11,7 +13,6 @@
 
 #include "engine/core/log.h"
 #include "engine/host/desktop_host.h"
-#include "engine/host/host_picture.h"
 #include "tests/engine/host/host_test_support.h"
 
 namespace eng {
@@ -51,16 +52,16 @@ Rgba At(const std::vector<uint8_t>& data, int w, int x, int y) {
 }
 
 bool Near(Rgba a, Rgba b, int tolerance) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance &&
-         std::abs(a.a - b.a) <= tolerance;
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+         std::abs(a.b - b.b) <= tolerance && std::abs(a.a - b.a) <= tolerance;
 }
 
 constexpr Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255};
 
 // Saves `p` as PNG (or JPEG) at `path`.
 void Save(const Pixels& p, const fs::path& path, bool jpeg = false) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(p.data.data()), p.w, p.h, 32, p.w * 4,
-                                                      SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(p.data.data()), p.w, p.h, 32,
+                                                      p.w * 4, SDL_PIXELFORMAT_RGBA32);
   ASSERT_NE(s, nullptr);
   int rc = jpeg ? IMG_SaveJPG(s, path.string().c_str(), 95) : IMG_SavePNG(s, path.string().c_str());
   SDL_FreeSurface(s);
@@ -76,8 +77,8 @@ std::optional<Pixels> Load(const fs::path& path) {
   if (!rgba) return std::nullopt;
   Pixels out(rgba->w, rgba->h, [](int, int) { return Rgba{}; });
   for (int y = 0; y < rgba->h; ++y) {
-    std::memcpy(&out.data[static_cast<size_t>(y * rgba->w * 4)], static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch,
-                static_cast<size_t>(rgba->w * 4));
+    std::memcpy(&out.data[static_cast<size_t>(y * rgba->w * 4)],
+                static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch, static_cast<size_t>(rgba->w * 4));
   }
   SDL_FreeSurface(rgba);
   return out;
@@ -92,8 +93,8 @@ TEST(PictureRequest, SizesAreTwoNumbersInRange) {
   EXPECT_EQ(ParsePictureRequest("512,512"), (PictureSize{512, 512}));
   EXPECT_EQ(ParsePictureRequest("64,32"), (PictureSize{64, 32}));
   EXPECT_EQ(ParsePictureRequest("1,4096"), (PictureSize{1, 4096}));
-  for (const char* bad : {"", "64", "64,", ",32", "0,32", "64,0", "-1,32", "64,4097", "a,b", " 64,32", "64, 32",
-                          "64,32,1", "+64,32", "64.0,32", "99999999999,1", "0x40,32"}) {
+  for (const char* bad : {"", "64", "64,", ",32", "0,32", "64,0", "-1,32", "64,4097", "a,b", " 64,32",
+                          "64, 32", "64,32,1", "+64,32", "64.0,32", "99999999999,1", "0x40,32"}) {
     EXPECT_FALSE(ParsePictureRequest(bad)) << bad;
   }
 }
@@ -116,7 +117,9 @@ TEST(PictureHeader, SizeIsReadWithoutDecoding) {
 
 TEST(ScaleCover, KeepsAspectByCroppingAndFiltersWell) {
   // Same size: an exact copy.
-  Pixels noise(7, 5, [](int x, int y) { return Rgba{uint8_t(x * 30), uint8_t(y * 50), uint8_t(x * y), 255}; });
+  Pixels noise(7, 5, [](int x, int y) {
+    return Rgba{uint8_t(x * 30), uint8_t(y * 50), uint8_t(x * y), 255};
+  });
   EXPECT_EQ(ScaleCoverRgba(noise.data.data(), 7, 5, 7 * 4, 7, 5), noise.data);
 
   // Wider than the target: the sides are cropped, the middle fills the picture (the filter may
@@ -132,9 +135,12 @@ TEST(ScaleCover, KeepsAspectByCroppingAndFiltersWell) {
   for (int y : {2, 16, 29}) EXPECT_TRUE(Near(At(wide, 64, 32, y), kGreen, 2)) << y << At(wide, 64, 32, y);
 
   // Shrinking a fine checkerboard averages it instead of picking every other pixel.
-  Pixels checker(64, 64, [](int x, int y) { return (x + y) % 2 ? Rgba{255, 255, 255, 255} : Rgba{0, 0, 0, 255}; });
+  Pixels checker(64, 64, [](int x, int y) {
+    return (x + y) % 2 ? Rgba{255, 255, 255, 255} : Rgba{0, 0, 0, 255};
+  });
   std::vector<uint8_t> grey = ScaleCoverRgba(checker.data.data(), 64, 64, 256, 16, 16);
-  for (int i = 0; i < 16; ++i) EXPECT_TRUE(Near(At(grey, 16, i, i), Rgba{128, 128, 128, 255}, 10)) << At(grey, 16, i, i);
+  for (int i = 0; i < 16; ++i)
+    EXPECT_TRUE(Near(At(grey, 16, i, i), Rgba{128, 128, 128, 255}, 10)) << At(grey, 16, i, i);
 
   // Growing keeps the corners and blends between them.
   Pixels two(2, 1, [](int x, int) { return x == 0 ? kRed : kBlue; });
@@ -155,7 +161,8 @@ TEST(ScaleCover, KeepsAspectByCroppingAndFiltersWell) {
 
   // A pitch wider than the row is honoured.
   std::vector<uint8_t> padded(static_cast<size_t>(5 * 40), 0);
-  for (int y = 0; y < 5; ++y) std::memcpy(&padded[static_cast<size_t>(y * 40)], &noise.data[static_cast<size_t>(y * 28)], 28);
+  for (int y = 0; y < 5; ++y)
+    std::memcpy(&padded[static_cast<size_t>(y * 40)], &noise.data[static_cast<size_t>(y * 28)], 28);
   EXPECT_EQ(ScaleCoverRgba(padded.data(), 7, 5, 40, 7, 5), noise.data);
 
   EXPECT_TRUE(ScaleCoverRgba(noise.data.data(), 7, 5, 28, 0, 5).empty());
@@ -178,7 +185,9 @@ class HostPictures : public ::testing::Test {
   // A 200 × 100 picture: red left quarter, green middle, blue right quarter.
   fs::path Picture(const char* name = "picked.png") {
     fs::path path = temp_.Path() / name;
-    Save(Pixels(200, 100, [](int x, int) { return x < 50 ? kRed : x < 150 ? kGreen : kBlue; }), path,
+    Save(Pixels(200, 100, [](int x, int) { return x < 50    ? kRed
+                                                  : x < 150 ? kGreen
+                                                            : kBlue; }), path,
          fs::path(name).extension() == ".jpg");
     return path;
   }
@@ -214,7 +223,8 @@ TEST_F(HostPictures, SetPictureIsScaledIntoTheDataFolder) {
   scaled = Load(got[0].arg);
   ASSERT_TRUE(scaled);
   EXPECT_EQ(scaled->w, 30);
-  for (int x : {3, 15, 26}) EXPECT_TRUE(Near(At(scaled->data, 30, x, 15), kGreen, 2)) << "the square crop keeps the middle";
+  for (int x : {3, 15, 26})
+    EXPECT_TRUE(Near(At(scaled->data, 30, x, 15), kGreen, 2)) << "the square crop keeps the middle";
   EXPECT_TRUE(fs::exists(first));
 
   // JPEG in, PNG out.

@@ -59,7 +59,8 @@ TEST_F(Systems, ObjectTweensMoveScaleAndStopWithTheirObject) {
   TweenScale(o, 2.0f, 1.0f);
   for (int i = 0; i < 5; i++) Frame();
   EXPECT_NEAR(o->Position().x, 5, 1e-3);
-  EXPECT_NEAR(o->LocalScale().x, 1 + 0.75f, 1e-3) << "ease-out quadratic by default: 3/4 of the way at half time";
+  EXPECT_NEAR(o->LocalScale().x, 1 + 0.75f, 1e-3)
+      << "ease-out quadratic by default: 3/4 of the way at half time";
   EXPECT_EQ(KillTweens(o, true), 2);
   EXPECT_NEAR(o->Position().x, 10, 1e-4) << "complete jumps to the end";
   GameObject* p = world.Create("Doomed");

@@ -1,8 +1,9 @@
+#include "engine/runtime/physics_components.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/registry.h"
 #include "engine/core/world.h"
-#include "engine/runtime/physics_components.h"
 
 namespace eng {
 namespace {

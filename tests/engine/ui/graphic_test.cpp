@@ -298,7 +298,7 @@ TEST_F(DrawTest, BestFitFindsTheLargestSizeThatFits) {
     auto* label = box->AddComponent<Label>();
     label->SetWrapping(c.wrapping);
     label->SetText(c.text);
-    Render();  // lays the box out: wrapped text is measured at its width
+    Render();          // lays the box out: wrapped text is measured at its width
     int expected = 6;  // the smallest size when none fits
     for (int px = 6; px <= 48; px++) {
       label->SetFontSize(static_cast<float>(px));

@@ -63,7 +63,8 @@ TEST_F(InputTest, RaycastsFindTheTopmostTargetsFirst) {
   EXPECT_EQ(HitNames({115, 115}), (Names{"Under"})) << "the whole group lets hits through";
   auto* iconGroup = icon->AddComponent<CanvasGroup>();
   iconGroup->SetIgnoreParentGroups(true);
-  EXPECT_EQ(HitNames({115, 115}), (Names{"Icon", "Under"})) << "a group that ignores its parents blocks again";
+  EXPECT_EQ(HitNames({115, 115}), (Names{"Icon", "Under"}))
+      << "a group that ignores its parents blocks again";
   iconGroup->SetEnabled(false);
   group->SetBlocksRaycasts(true);
   group->SetAlpha(0);

@@ -49,7 +49,8 @@ inline const char* kMgrRoot = R"({ "name": "UIMgr",
 
 // A pop-up: backdrop, root with a keyed label, a plain label and a close button.
 inline std::string PopupTemplate(const std::string& name) {
-  return R"({ "name": ")" + name + R"(", "components": [ { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1] } ],
+  return R"({ "name": ")" + name +
+         R"(", "components": [ { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1] } ],
   "children": [
     { "name": "BG", "components": [ { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1] },
                                     { "type": "Image", "color": "#000000" } ] },
@@ -65,7 +66,8 @@ inline std::string PopupTemplate(const std::string& name) {
                                              { "type": "Image" }, { "type": "UIButton", "clickAudioId": 7 } ] } ] } ] })";
 }
 
-inline const char* kNotice = R"({ "name": "UINotice", "components": [ { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1] } ],
+inline const char* kNotice =
+    R"({ "name": "UINotice", "components": [ { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1] } ],
   "children": [ { "name": "Root", "components": [ { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1] } ],
     "children": [ { "name": "BackGround", "components": [ { "type": "RectTransform", "sizeDelta": [800, 140] }, { "type": "Image" } ],
       "children": [ { "name": "ContentText", "components": [ { "type": "RectTransform" }, { "type": "UIText" } ] } ] } ] } ] })";

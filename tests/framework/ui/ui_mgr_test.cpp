@@ -172,7 +172,8 @@ TEST_F(ScreensTest, LabelsAreRefilledFromTheirKeys) {
   Probe& probe = UIMgr::OpenUI<Probe>();
   eng::GameObject* view = probe.game();
   EXPECT_EQ(view->Find("Root/TitleText")->GetComponent<Common::UIText>()->Text(), "Hello");
-  EXPECT_EQ(view->Find("Root/Hidden")->GetComponent<Common::UITextPro>()->Text(), "Tip") << "hidden labels too";
+  EXPECT_EQ(view->Find("Root/Hidden")->GetComponent<Common::UITextPro>()->Text(), "Tip")
+      << "hidden labels too";
   EXPECT_EQ(view->Find("Root/Plain")->GetComponent<Common::UITextPro>()->Text(), "as set") << "no key: kept";
 
   // A label added after the view was made takes part once found with FindText.
@@ -265,7 +266,11 @@ class NoticeTest : public ScreensTest {
  protected:
   eng::GameObject* Banner() { return UIMgr::GetUI<UINotice>().game()->Find("Root/BackGround"); }
   std::string Shown() {
-    return UIMgr::GetUI<UINotice>().game()->Find("Root/BackGround/ContentText")->GetComponent<Common::UIText>()->Text();
+    return UIMgr::GetUI<UINotice>()
+        .game()
+        ->Find("Root/BackGround/ContentText")
+        ->GetComponent<Common::UIText>()
+        ->Text();
   }
 };
 

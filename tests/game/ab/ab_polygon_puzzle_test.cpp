@@ -37,10 +37,11 @@ struct ErrorLines {
 
 TEST(AB_PolygonPuzzle, FirstAccessLoadsTheShippedDefaultsOnce) {
   std::vector<std::string> asked;
-  Common::TBL_TextSource before = Common::SetTableTextSource([&](const std::string& name) -> std::optional<std::string> {
-    asked.push_back(name);
-    return ReadShipped(name);
-  });
+  Common::TBL_TextSource before =
+      Common::SetTableTextSource([&](const std::string& name) -> std::optional<std::string> {
+        asked.push_back(name);
+        return ReadShipped(name);
+      });
   AB_PolygonPuzzle& ab = AB_PolygonPuzzle::Instance();
   AB_PolygonPuzzle::Instance().Init();
   ab.Init();
@@ -69,10 +70,12 @@ TEST(AB_PolygonPuzzle, LoadKeepsTheRecordsBeforeAFault) {
   const Case cases[] = {
       {R"([])", {}, false},
       {R"([{"Key": 1, "ClipAddValue": 5, "ClipAdAddValue": 7}, {"Key": 3, "ClipAddValue": 1, "ClipAdAddValue": 2}])",
-       {"1", "3"}, false},
+       {"1", "3"},
+       false},
       {R"([{"Key": 1, "ClipAddValue": 5, "ClipAdAddValue": 7}, {"Key": 1, "ClipAddValue": 9, "ClipAdAddValue": 9},
            {"Key": 4, "ClipAddValue": 1, "ClipAdAddValue": 1}])",
-       {"1"}, true},
+       {"1"},
+       true},
       {R"([{"Key": 2, "ClipAddValue": 5, "ClipAdAddValue": 7}, {"Key": "x"}])", {"2"}, true},
       {R"([{"Key": 2, "ClipAddValue": 5, "ClipAdAddValue": 7}, 3])", {"2"}, true},
       {R"({"Key": 1})", {}, true},
@@ -91,7 +94,8 @@ TEST(AB_PolygonPuzzle, LoadKeepsTheRecordsBeforeAFault) {
     }
   }
   // The first of two equal keys is the one kept.
-  ab.Load(R"([{"Key": 1, "ClipAddValue": 5, "ClipAdAddValue": 7}, {"Key": 1, "ClipAddValue": 9, "ClipAdAddValue": 9}])");
+  ab.Load(
+      R"([{"Key": 1, "ClipAddValue": 5, "ClipAdAddValue": 7}, {"Key": 1, "ClipAddValue": 9, "ClipAdAddValue": 9}])");
   ASSERT_NE(ab.GetData(1), nullptr);
   EXPECT_EQ(ab.GetData(1)->ClipAddValue, 5);
   EXPECT_EQ(ab.GetData(7), nullptr);

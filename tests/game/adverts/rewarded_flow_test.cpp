@@ -68,8 +68,9 @@ class RewardedFlow : public ::testing::Test {
 
   // What a screen's advert button does.
   bool Request(int& paid) {
-    return Common::AppFace::Instance().PlayRewardedAd(static_cast<int>(ZarPlatform::AdRewardedType::Goods_Coin),
-                                                      [&paid](bool ok) { paid += ok ? 1 : 1000; });
+    return Common::AppFace::Instance().PlayRewardedAd(
+        static_cast<int>(ZarPlatform::AdRewardedType::Goods_Coin),
+        [&paid](bool ok) { paid += ok ? 1 : 1000; });
   }
 
   eng::test::TempDir dir;

@@ -17,8 +17,8 @@
 #include "game/core/game_model.h"
 #include "game/platform/user_type_mgr.h"
 #include "game/prefs/game_prefs.h"
-#include "platform/ads/ad_mgr.h"
 #include "platform/ads/ab_interstitial.h"
+#include "platform/ads/ad_mgr.h"
 #include "platform/appface/app_face.h"
 #include "platform/bridge/game_to_platform.h"
 #include "polygon/appface/app_face.h"
@@ -157,8 +157,10 @@ TEST_F(AppFaceMgrTest, AReachableAdvertNetworkKeepsTheErrorScreenShut) {
 TEST_F(AppFaceMgrTest, ALaterPictureRequestReplacesTheWaitingCallback) {
   AppFaceMgr::Init();
   std::vector<int> got;
-  PuzzleModule::AppFace::Instance().GetCameraImage(64, 32, [&](std::shared_ptr<eng::Texture>) { got.push_back(1); });
-  PuzzleModule::AppFace::Instance().GetPhotoImage(128, 128, [&](std::shared_ptr<eng::Texture>) { got.push_back(2); });
+  PuzzleModule::AppFace::Instance().GetCameraImage(64, 32,
+                                                   [&](std::shared_ptr<eng::Texture>) { got.push_back(1); });
+  PuzzleModule::AppFace::Instance().GetPhotoImage(128, 128,
+                                                  [&](std::shared_ptr<eng::Texture>) { got.push_back(2); });
   EXPECT_EQ(host->LastArg("GetCameraImage"), "64,32");
   EXPECT_EQ(host->LastArg("GetPhotoImage"), "128,128");
   ZarPlatform::AppFace::Instance().SetPhotoImageTex(nullptr);

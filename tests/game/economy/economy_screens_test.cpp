@@ -20,7 +20,9 @@ using ZarResFrame::UIMgr;
 
 struct CoinEvents : Common::BaseModelEvent {
   int count = 0;
-  void UpdateData(int32_t code) override { count += code == static_cast<int32_t>(GameModel::ENotice::RefreshCoins); }
+  void UpdateData(int32_t code) override {
+    count += code == static_cast<int32_t>(GameModel::ENotice::RefreshCoins);
+  }
 };
 
 class EconomyScreens : public test::ScreensFixture {
@@ -128,9 +130,8 @@ TEST_F(EconomyScreens, TheDailyGiftPaysOnceADayEitherWay) {
     int coins;
     bool freeGiftInterstitial;
   };
-  const Case cases[] = {{"Root/GetBt", false, 200, false},
-                        {"Root/GetBt", true, 200, true},
-                        {"Root/AdBt", true, 5000, false}};
+  const Case cases[] = {
+      {"Root/GetBt", false, 200, false}, {"Root/GetBt", true, 200, true}, {"Root/AdBt", true, 5000, false}};
   SetAdverts(Adverts::Pay);
   int day = 10;
   for (const Case& c : cases) {

@@ -36,7 +36,8 @@ std::string Records(const std::vector<std::string>& records) {
 }
 
 // One frame of the finger.
-Game1Input Frame(bool began, bool pressed, bool released, eng::Vec2 at = {}, float dt = 0.f, bool over = false) {
+Game1Input Frame(bool began, bool pressed, bool released, eng::Vec2 at = {}, float dt = 0.f,
+                 bool over = false) {
   Game1Input in;
   in.pressBegan = began;
   in.pressed = pressed;
@@ -76,7 +77,9 @@ class RecordingView : public Game1BoardListener {
   void OnDeadEnd(const Game1Point& point) override { deadEnds.push_back(point.num); }
   void OnWin(int stars) override { wins.push_back(stars); }
   void OnWinNext() override { ++winNext; }
-  void OnHintMarker(const Game1Point& point, HintMarker marker) override { markers.push_back({point.num, marker}); }
+  void OnHintMarker(const Game1Point& point, HintMarker marker) override {
+    markers.push_back({point.num, marker});
+  }
   void OnHintStarsLaunch() override { ++starsLaunched; }
 
   std::vector<int> guides, starCounts, taken, notes, deadEnds, wins;
@@ -135,8 +138,8 @@ TEST_F(BoardTest, GridIsCentredWithRowZeroAtTheTop) {
     int num;
     eng::Vec2 pos;
   };
-  for (const Case& c : std::vector<Case>{{0, {-4, 6}}, {8, {4, 6}}, {64, {0, 0}}, {120, {-4, -6}}, {128, {4, -6}},
-                                         {12, {-2, 5}}}) {
+  for (const Case& c : std::vector<Case>{
+           {0, {-4, 6}}, {8, {4, 6}}, {64, {0, 0}}, {120, {-4, -6}}, {128, {4, -6}}, {12, {-2, 5}}}) {
     SCOPED_TRACE(c.num);
     EXPECT_FLOAT_EQ(board.GetGridDicPos(c.num).x, c.pos.x);
     EXPECT_FLOAT_EQ(board.GetGridDicPos(c.num).y, c.pos.y);
@@ -408,8 +411,8 @@ TEST_F(BoardTest, MissingSolutionNumberRetracesThePreviousRecordAndMarkersFollow
   EXPECT_EQ(board_->hint_Points(), (std::vector<int32_t>{64, 65, 66, 76, 66}));
   using M = HintMarker;
   const std::vector<std::pair<int, HintMarker>> expected = {
-      {64, M::Start}, {65, M::End}, {66, M::End}, {65, M::ClearEnd}, {76, M::End},
-      {66, M::ClearEnd}, {66, M::End}, {76, M::ClearEnd}};
+      {64, M::Start}, {65, M::End},      {66, M::End}, {65, M::ClearEnd},
+      {76, M::End},   {66, M::ClearEnd}, {66, M::End}, {76, M::ClearEnd}};
   EXPECT_EQ(view_.markers, expected);
   EXPECT_TRUE(board_->GetPointItem(66)->endMarker);
   EXPECT_FALSE(board_->GetPointItem(76)->endMarker);
@@ -505,7 +508,8 @@ TEST_F(BoardTest, UndoTakesBackDoubleLinePassesOneAtATime) {
   EXPECT_EQ(board_->curPointItem(), nullptr);
   EXPECT_FALSE(board_->PD_IsWithdraw());
   EXPECT_FALSE(board_->Withdraw());
-  EXPECT_EQ(services_.ads, std::vector<ZarPlatform::AdInterstitialType>(3, ZarPlatform::AdInterstitialType::Withdraw));
+  EXPECT_EQ(services_.ads,
+            std::vector<ZarPlatform::AdInterstitialType>(3, ZarPlatform::AdInterstitialType::Withdraw));
 
   // With no current point the next touch starts the path anywhere.
   Trace({74});
@@ -539,7 +543,8 @@ TEST_F(BoardTest, CountdownDecidesTheStarsOfAWin) {
     float seconds;
     int stars;
   };
-  for (const Case& c : std::vector<Case>{{0.f, 3}, {179.f, 3}, {181.f, 2}, {339.f, 2}, {341.f, 1}, {5000.f, 1}}) {
+  for (const Case& c :
+       std::vector<Case>{{0.f, 3}, {179.f, 3}, {181.f, 2}, {339.f, 2}, {341.f, 1}, {5000.f, 1}}) {
     SCOPED_TRACE(c.seconds);
     prefs_->LevelStar1(7, true, 0);
     view_.starCounts.clear();

@@ -48,9 +48,9 @@
 #include "platform/bridge/game_to_platform.h"
 #include "polygon/appface/app_face.h"
 #include "tests/engine/store/temp_dir.h"
+#include "tests/support/game_services_reset.h"
 #include "tests/support/headless_engine.h"
 #include "tests/support/scripted_engine.h"
-#include "tests/support/game_services_reset.h"
 
 namespace Game {
 namespace {

@@ -171,10 +171,10 @@ TEST_F(LevelListTest, OldPassedFlagUpgradesToThreeStars) {
     int shown;
   };
   const std::vector<Case> cases = {
-      {5, 2, true, 3}, {5, 0, true, 3}, {5, 3, true, 3}, {5, 1, false, 1},
-      {1, 0, true, 3},    // "LevelStar1" itself is no level's star key
-      {10, 0, true, 3},   // "LevelStar10" would be level 0
-      {105, 0, true, 3},  // "LevelStar105" would be level "05"
+      {5, 2, true, 3},   {5, 0, true, 3}, {5, 3, true, 3},
+      {5, 1, false, 1},  {1, 0, true, 3},  // "LevelStar1" itself is no level's star key
+      {10, 0, true, 3},                    // "LevelStar10" would be level 0
+      {105, 0, true, 3},                   // "LevelStar105" would be level "05"
   };
   for (const Case& c : cases) {
     store_->DeleteAll();
@@ -243,8 +243,8 @@ TEST_F(LevelListTest, ChooseStoresTheModesChosenLevel) {
 }
 
 TEST_F(LevelListTest, Game1FirstShowingScrollsPastTheHighestStarredLevel) {
-  for (auto [highest, target] : std::vector<std::pair<int, int>>{
-           {0, 1}, {5, 6}, {300, 301}, {323, 323}, {324, 324}}) {
+  for (auto [highest, target] :
+       std::vector<std::pair<int, int>>{{0, 1}, {5, 6}, {300, 301}, {323, 323}, {324, 324}}) {
     store_->DeleteAll();
     Reopen();
     prefs_->LevelStar1(2, true, highest > 2 ? 1 : 0);  // a lower starred level is passed over
@@ -290,7 +290,8 @@ TEST_F(LevelListTest, Game1WinIsCelebratedOnceByItsOwnList) {
   EXPECT_FALSE(List().Show(false, {MainGameType::Game1, true, 0}).openRate);
 
   // Another mode's win, or no win: nothing happens and isWin stays for its own list.
-  for (const ShowInput& in : {ShowInput{MainGameType::Game2, true, 0}, ShowInput{MainGameType::Game1, false, 0}}) {
+  for (const ShowInput& in :
+       {ShowInput{MainGameType::Game2, true, 0}, ShowInput{MainGameType::Game1, false, 0}}) {
     plan = List().Show(false, in);
     EXPECT_EQ(plan.scrollTo, 0);
     EXPECT_EQ(plan.wonLevel, 0);
@@ -357,10 +358,10 @@ TEST(PanelPlacerTest, PlacesTheTwoCopiesOnlyWhenTheTopPanelChanges) {
 
 TEST(ToLevelScrollValueTest, BringsTheLevelsPanelIntoView) {
   // Panel height 1000, content 18000, screen 2000: range 16000.
-  EXPECT_FLOAT_EQ(ToLevelScrollValue(1, 18, 1000, -100, 18000, 2000), 1.f);   // near the top
+  EXPECT_FLOAT_EQ(ToLevelScrollValue(1, 18, 1000, -100, 18000, 2000), 1.f);  // near the top
   EXPECT_FLOAT_EQ(ToLevelScrollValue(19, 18, 1000, -100, 18000, 2000), 1.f - 400.f / 16000.f);
   EXPECT_FLOAT_EQ(ToLevelScrollValue(324, 18, 1000, -100, 18000, 2000), 0.f);  // clamped at the bottom
-  EXPECT_FLOAT_EQ(ToLevelScrollValue(40, 18, 1000, 0, 1500, 2000), 1.f);  // content fits the screen
+  EXPECT_FLOAT_EQ(ToLevelScrollValue(40, 18, 1000, 0, 1500, 2000), 1.f);       // content fits the screen
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 // The home screen's level lists through their shipped templates on a headless engine: one list in
 // a page of a small paged area, presses through the pointer and the buttons, adverts through a
 // scripted host, scrolling through the list's scroll view.
-#include "game/ui/lists/ui_scr_panel.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -23,18 +21,19 @@
 #include "game/platform/platform_to_game.h"
 #include "game/prefs/game_prefs.h"
 #include "game/shell/game_mgr.h"
+#include "game/ui/lists/ui_scr_panel.h"
 #include "game/ui/side/side_screens.h"
 #include "game/ui/views/level_scroll_view.h"
 #include "game/ui/views/nested_scroll_rect.h"
 #include "game/ui/views/views.h"
 #include "platform/ads/ad_mgr.h"
+#include "platform/appface/app_face.h"
 #include "platform/bridge/game_to_platform.h"
 #include "polygon/appface/app_face.h"
-#include "platform/appface/app_face.h"
 #include "tests/engine/store/temp_dir.h"
+#include "tests/support/game_services_reset.h"
 #include "tests/support/headless_engine.h"
 #include "tests/support/scripted_engine.h"
-#include "tests/support/game_services_reset.h"
 
 namespace Game {
 namespace {
@@ -45,9 +44,9 @@ constexpr float kW = 540, kH = 960;
 class LevelListsTest : public ::testing::Test {
  public:  // the case tables build lists through the fixture
   void SetUp() override {
-    engine = eng::test::StartHeadless(static_cast<int>(kW), static_cast<int>(kH), [&](eng::EngineConfig& config) {
-      eng::test::UseShippedContent(config, dir.Path().string());
-    });
+    engine = eng::test::StartHeadless(
+        static_cast<int>(kW), static_cast<int>(kH),
+        [&](eng::EngineConfig& config) { eng::test::UseShippedContent(config, dir.Path().string()); });
     ASSERT_TRUE(engine);
     host = eng::test::InstallScriptedHost(*engine);
     eng::ComponentRegistry& registry = engine->GetWorld().Registry();
@@ -104,7 +103,8 @@ class LevelListsTest : public ::testing::Test {
 
   template <class List>
   List& Make() {
-    auto list = std::make_unique<List>(*page, [this](int level) { started.push_back(level); }, prefs.get());
+    auto list = std::make_unique<List>(
+        *page, [this](int level) { started.push_back(level); }, prefs.get());
     List& ref = *list;
     lists.push_back(std::move(list));
     Frames(1);
@@ -141,7 +141,8 @@ class LevelListsTest : public ::testing::Test {
     if (!button) return false;
     const eng::Rect b = button->GetComponent<eng::RectTransform>()->ScreenRect();
     const eng::Rect v = list.GetScrollRect()->Viewport()->ScreenRect();
-    return b.x >= v.x - 0.5f && b.y >= v.y - 0.5f && b.x + b.w <= v.x + v.w + 0.5f && b.y + b.h <= v.y + v.h + 0.5f;
+    return b.x >= v.x - 0.5f && b.y >= v.y - 0.5f && b.x + b.w <= v.x + v.w + 0.5f &&
+           b.y + b.h <= v.y + v.h + 0.5f;
   }
   void Tap(eng::GameObject* o) {
     ASSERT_NE(o, nullptr);
@@ -172,7 +173,8 @@ TEST_F(LevelListsTest, BuildsTwoPanelCopiesUnderThePageWiredToThePages) {
   UIScrPanel1& list = Make<UIScrPanel1>();
   ASSERT_TRUE(list.IsBuilt());
   EXPECT_EQ(list.Root()->Parent(), page);
-  EXPECT_EQ(list.Root()->GetComponent<eng::RectTransform>()->Size(), page->GetComponent<eng::RectTransform>()->Size())
+  EXPECT_EQ(list.Root()->GetComponent<eng::RectTransform>()->Size(),
+            page->GetComponent<eng::RectTransform>()->Size())
       << "stretched to the page";
   auto* nested = dynamic_cast<NestedScrollRect*>(list.GetScrollRect());
   ASSERT_NE(nested, nullptr);
@@ -185,7 +187,8 @@ TEST_F(LevelListsTest, BuildsTwoPanelCopiesUnderThePageWiredToThePages) {
 
   UIScrPanel2& list2 = Make<UIScrPanel2>();
   ASSERT_TRUE(list2.IsBuilt());
-  EXPECT_FLOAT_EQ(list2.Layout()->Size().y, list2.PanelHeight() * 38 + 200) << "836 levels, 22 a panel, 200 below";
+  EXPECT_FLOAT_EQ(list2.Layout()->Size().y, list2.PanelHeight() * 38 + 200)
+      << "836 levels, 22 a panel, 200 below";
   EXPECT_EQ(list2.PanelCopy(0)->GetCount(), 22);
 }
 
@@ -298,17 +301,32 @@ TEST_F(LevelListsTest, OtherListsShowPassedCurrentAndLockedLevels) {
     std::function<std::unique_ptr<UIScrPanelBase>(LevelListsTest&)> make;
   };
   const Case cases[] = {
-      {"Game 2", [](GamePrefs& p) { p.SetPassLevel2(10); p.LevelStar2(3, true, 2); },
+      {"Game 2",
+       [](GamePrefs& p) {
+         p.SetPassLevel2(10);
+         p.LevelStar2(3, true, 2);
+       },
        [](LevelListsTest& t) -> std::unique_ptr<UIScrPanelBase> {
-         return std::make_unique<UIScrPanel2>(*t.page, [&t](int l) { t.started.push_back(l); }, t.prefs.get());
+         return std::make_unique<UIScrPanel2>(
+             *t.page, [&t](int l) { t.started.push_back(l); }, t.prefs.get());
        }},
-      {"Game 4", [](GamePrefs& p) { p.SetPassLevel3(10); p.LevelStar3(3, true, 2); },
+      {"Game 4",
+       [](GamePrefs& p) {
+         p.SetPassLevel3(10);
+         p.LevelStar3(3, true, 2);
+       },
        [](LevelListsTest& t) -> std::unique_ptr<UIScrPanelBase> {
-         return std::make_unique<UIScrPanel3>(*t.page, [&t](int l) { t.started.push_back(l); }, t.prefs.get());
+         return std::make_unique<UIScrPanel3>(
+             *t.page, [&t](int l) { t.started.push_back(l); }, t.prefs.get());
        }},
-      {"conquest", [](GamePrefs& p) { p.SetPassLevel_Conquest(10); p.LevelStar_Conquest(3, true, 2); },
+      {"conquest",
+       [](GamePrefs& p) {
+         p.SetPassLevel_Conquest(10);
+         p.LevelStar_Conquest(3, true, 2);
+       },
        [](LevelListsTest& t) -> std::unique_ptr<UIScrPanelBase> {
-         return std::make_unique<UIScrPanel4>(*t.page, [&t](int l) { t.started.push_back(l); }, t.prefs.get());
+         return std::make_unique<UIScrPanel4>(
+             *t.page, [&t](int l) { t.started.push_back(l); }, t.prefs.get());
        }},
   };
   for (const Case& c : cases) {
@@ -385,7 +403,8 @@ TEST_F(LevelListsTest, FirstShowingBringsThePlayersPlaceIntoView) {
     if (c.game1 && c.highestStarred > 0) prefs->LevelStar1(c.highestStarred, true, 1);
     prefs->SetPassLevel2(c.passed);
     GameMgr::toLevel = c.game1 ? 0 : c.highestStarred;
-    UIScrPanelBase* list = c.game1 ? static_cast<UIScrPanelBase*>(&Make<UIScrPanel1>()) : &Make<UIScrPanel2>();
+    UIScrPanelBase* list =
+        c.game1 ? static_cast<UIScrPanelBase*>(&Make<UIScrPanel1>()) : &Make<UIScrPanel2>();
     list->Show(true);
     EXPECT_EQ(list->IsMoving(), c.animated);
     EXPECT_EQ(GameMgr::toLevel, 0);
@@ -416,7 +435,8 @@ TEST_F(LevelListsTest, TwoPanelObjectsServeTheWholeList) {
   eng::GameObject* layout = &list.Layout()->Owner();
   const auto panelObjects = [&] {
     int n = 0;
-    for (int i = 0; i < layout->ChildCount(); ++i) n += layout->Child(i)->Name().rfind("LevelPanelItem", 0) == 0;
+    for (int i = 0; i < layout->ChildCount(); ++i)
+      n += layout->Child(i)->Name().rfind("LevelPanelItem", 0) == 0;
     return n;
   };
   eng::ScrollRect* sr = list.GetScrollRect();
@@ -428,7 +448,8 @@ TEST_F(LevelListsTest, TwoPanelObjectsServeTheWholeList) {
     LevelPanelBase* top = Showing(list, k);
     ASSERT_NE(top, nullptr) << "v " << v;
     EXPECT_EQ(top, list.PanelCopy(k % 2)) << "even panels in copy 0, odd in copy 1";
-    EXPECT_FLOAT_EQ(top->Root()->GetComponent<eng::RectTransform>()->AnchoredPosition().y, -list.PanelHeight() * k);
+    EXPECT_FLOAT_EQ(top->Root()->GetComponent<eng::RectTransform>()->AnchoredPosition().y,
+                    -list.PanelHeight() * k);
     EXPECT_EQ(dynamic_cast<LevelPanelItem*>(top)->Item(0)->GetLevel(), 18 * k + 1);
     if (k < 17) {
       EXPECT_NE(Showing(list, k + 1), nullptr) << "the panel below is there too";

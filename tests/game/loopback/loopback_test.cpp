@@ -62,7 +62,8 @@ class LoopbackTest : public ::testing::Test {
     ASSERT_TRUE(server->Start());
     const std::string base = "http://127.0.0.1:" + std::to_string(server->Port());
     Common::TBL_Server::Instance().RestartLoadData(R"([{"Key": 2, "Url": ")" + base + R"(/time"},
-        {"Key": 4, "Url": ")" + base + R"(/log"}, {"Key": 15, "Url": ")" + base + R"(/gap"}])");
+        {"Key": 4, "Url": ")" + base + R"(/log"}, {"Key": 15, "Url": ")" +
+                                                   base + R"(/gap"}])");
   }
 
   // A fresh engine over the same data folder: a restart of the game.
@@ -136,9 +137,8 @@ TEST_F(LoopbackTest, AServedGapOfSixtyIsUsedAndFiveGivesTheDefault) {
   ZarPlatform::AB_Interstitial& again = ZarPlatform::AB_Interstitial::Instance();
   // The answer arrives and is refused: the gap stays at the default.
   bool answered = false;
-  ServerMgr::WebGet(Common::TBL_Server::Instance().GetData(15)->Url).Then([&](bool ok, const std::string& text) {
-    answered = ok && text == "5";
-  });
+  ServerMgr::WebGet(Common::TBL_Server::Instance().GetData(15)->Url)
+      .Then([&](bool ok, const std::string& text) { answered = ok && text == "5"; });
   ASSERT_TRUE(RunUntil([&] { return answered; }));
   for (int i = 0; i < 10; i++) engine->Frame();
   EXPECT_EQ(again.gapTime, 180);

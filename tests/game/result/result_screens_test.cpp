@@ -129,9 +129,9 @@ TEST_F(ResultScreens, TheStarsShownAreTheStoredOnesOfTheModeJustPlayed) {
   };
   // Level 5 of Game 1 first won with 2 stars; later with 2 again after an earlier 3, where the
   // stored 3 stays (stars are stored only when better).
-  const Case cases[] = {{MainGameType::Game1, 5, 2},         {MainGameType::Game1, 5, 3},
-                        {MainGameType::Game1, 6, 0},         {MainGameType::Game2, 40, 1},
-                        {MainGameType::Game3, 12, 3},        {MainGameType::Game_Conquest, 9, 2}};
+  const Case cases[] = {{MainGameType::Game1, 5, 2},  {MainGameType::Game1, 5, 3},
+                        {MainGameType::Game1, 6, 0},  {MainGameType::Game2, 40, 1},
+                        {MainGameType::Game3, 12, 3}, {MainGameType::Game_Conquest, 9, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(MainGameTypeName(c.mode)) + " level " + std::to_string(c.level));
     // Another level of the same mode holds a different count: only the chosen one counts.

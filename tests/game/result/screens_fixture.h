@@ -31,9 +31,9 @@
 #include "platform/bridge/game_to_platform.h"
 #include "polygon/appface/app_face.h"
 #include "tests/engine/store/temp_dir.h"
+#include "tests/support/game_services_reset.h"
 #include "tests/support/headless_engine.h"
 #include "tests/support/scripted_engine.h"
-#include "tests/support/game_services_reset.h"
 
 namespace Game::test {
 
@@ -82,8 +82,10 @@ class ScreensFixture : public ::testing::Test {
 
   /// The game clock's day (noon), for the daily entries.
   void SetDay(int y, unsigned m, unsigned d) {
-    const auto day = std::chrono::local_days(std::chrono::year(y) / std::chrono::month(m) / std::chrono::day(d));
-    GamePrefs::Instance().SetNowTime([day] { return std::chrono::local_seconds(day) + std::chrono::hours(12); });
+    const auto day =
+        std::chrono::local_days(std::chrono::year(y) / std::chrono::month(m) / std::chrono::day(d));
+    GamePrefs::Instance().SetNowTime(
+        [day] { return std::chrono::local_seconds(day) + std::chrono::hours(12); });
   }
 
   /// How the host treats rewarded adverts from now on.

@@ -9,11 +9,11 @@
 
 #include "engine/core/log.h"
 #include "engine/runtime/engine.h"
-#include "tests/support/headless_engine.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "game/scene/scene_type.h"
 #include "game/scene/transition.h"
+#include "tests/support/headless_engine.h"
 
 namespace Game {
 namespace {

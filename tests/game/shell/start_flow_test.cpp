@@ -41,7 +41,9 @@ namespace {
 class StartFlow : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine = eng::test::StartHeadless(108, 192, [&](eng::EngineConfig& config) { eng::test::UseShippedContent(config, dir.Path().string()); });
+    engine = eng::test::StartHeadless(108, 192, [&](eng::EngineConfig& config) {
+      eng::test::UseShippedContent(config, dir.Path().string());
+    });
     ASSERT_TRUE(engine);
     host = eng::test::InstallScriptedHost(*engine);
 
@@ -277,8 +279,8 @@ TEST(UILoadText, PercentIsTheWholePercentageWithinRange) {
     float progress;
     const char* text;
   };
-  const Case cases[] = {{-0.2f, "0%"}, {0, "0%"}, {0.005f, "0%"}, {0.499f, "49%"},
-                        {0.5f, "50%"}, {0.999f, "99%"}, {1, "100%"}, {1.04f, "100%"}};
+  const Case cases[] = {{-0.2f, "0%"}, {0, "0%"},       {0.005f, "0%"}, {0.499f, "49%"},
+                        {0.5f, "50%"}, {0.999f, "99%"}, {1, "100%"},    {1.04f, "100%"}};
   for (const Case& c : cases) EXPECT_EQ(UILoad::PercentText(c.progress), c.text) << c.progress;
 }
 

@@ -38,16 +38,16 @@ TEST_F(PageOpenerTest, WebAddressesPassAndTheShippedPageBecomesAFileAddress) {
 
 TEST_F(PageOpenerTest, EverythingElseIsRefusedWithAnError) {
   const char* const refused[] = {
-      "",                          // an offline row
-      "javascript:alert(1)",       // another scheme
-      "file:///etc/passwd",        // a file address from the table
-      "/etc/passwd",               // an absolute path
-      "../secret.html",            // leaves the content folder
-      "pages/../../secret.html",   // leaves it further down the path
-      "pages/missing.html",        // not shipped
-      "pages",                     // a folder, not a page
-      "pages/privacy policy.html", // a space could split an argument
-      "https://x.org/a\nb",        // a control character
+      "",                           // an offline row
+      "javascript:alert(1)",        // another scheme
+      "file:///etc/passwd",         // a file address from the table
+      "/etc/passwd",                // an absolute path
+      "../secret.html",             // leaves the content folder
+      "pages/../../secret.html",    // leaves it further down the path
+      "pages/missing.html",         // not shipped
+      "pages",                      // a folder, not a page
+      "pages/privacy policy.html",  // a space could split an argument
+      "https://x.org/a\nb",         // a control character
       "https://x.org/a b",
   };
   for (const char* address : refused) {

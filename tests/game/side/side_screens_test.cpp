@@ -45,7 +45,9 @@ using ZarResFrame::UIMgr;
 class SideScreensTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine = eng::test::StartHeadless(1080, 1920, [&](eng::EngineConfig& config) { eng::test::UseShippedContent(config, dir.Path().string()); });
+    engine = eng::test::StartHeadless(1080, 1920, [&](eng::EngineConfig& config) {
+      eng::test::UseShippedContent(config, dir.Path().string());
+    });
     ASSERT_TRUE(engine);
     host = eng::test::InstallScriptedHost(*engine);
     ZarResFrame::RegisterUIComponents(engine->GetWorld().Registry());
@@ -119,9 +121,10 @@ TEST_F(SideScreensTest, EachSwitchIsStoredAndShownByItsIcon) {
     const char* key;
     float (UISetting::*alpha)() const;
   };
-  const Case cases[] = {{"Root/Layout/MusicBt", Common::AudioMgr::kMusicKey, &UISetting::MusicIconAlpha},
-                        {"Root/Layout/SoundBt", Common::AudioMgr::kSoundKey, &UISetting::SoundIconAlpha},
-                        {"Root/Layout/VibrateBt", Common::AudioMgr::kVibrateKey, &UISetting::VibrateIconAlpha}};
+  const Case cases[] = {
+      {"Root/Layout/MusicBt", Common::AudioMgr::kMusicKey, &UISetting::MusicIconAlpha},
+      {"Root/Layout/SoundBt", Common::AudioMgr::kSoundKey, &UISetting::SoundIconAlpha},
+      {"Root/Layout/VibrateBt", Common::AudioMgr::kVibrateKey, &UISetting::VibrateIconAlpha}};
   auto& ui = UIMgr::OpenUI<UISetting>();
   Run(0.5f);
   for (const Case& c : cases) {

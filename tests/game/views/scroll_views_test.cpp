@@ -131,12 +131,10 @@ TEST_F(ScrollViewsTest, ReleaseSnapsByTheDragThreshold) {
     int page;
   };
   const Case cases[] = {
-      {0, -0.05f * kHidden, 2},  // no threshold: every drag pages
-      {0, -0.002f * kHidden, 2},
-      {1, -0.05f * kHidden, 2},  // 0.05 > 0.0417
-      {2, -0.05f * kHidden, 1},  // 0.05 < 0.0833: back to page 1
-      {2, -0.09f * kHidden, 2},
-      {2, 0.09f * kHidden, 0},  // leftwards past the threshold
+      {0, -0.05f * kHidden, 2},                             // no threshold: every drag pages
+      {0, -0.002f * kHidden, 2}, {1, -0.05f * kHidden, 2},  // 0.05 > 0.0417
+      {2, -0.05f * kHidden, 1},                             // 0.05 < 0.0833: back to page 1
+      {2, -0.09f * kHidden, 2},  {2, 0.09f * kHidden, 0},   // leftwards past the threshold
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("dragNum " + std::to_string(c.dragNum) + " finger " + std::to_string(c.finger));

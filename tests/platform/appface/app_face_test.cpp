@@ -27,10 +27,18 @@ struct GameFace : Common::BuiltInAppFace, ZarPlatform::BuiltInAppFace {
     t->text = "from the game";
     return t;
   }
-  Common::AssetPtr<eng::ObjectDesc> LoadAbTemplate(std::string_view, std::string_view) override { return nullptr; }
-  Common::AssetPtr<eng::AudioClip> LoadAbSound(std::string_view, std::string_view) override { return nullptr; }
-  Common::AssetPtr<eng::Texture> LoadAbTexture(std::string_view, std::string_view) override { return nullptr; }
-  Common::AssetPtr<eng::SpriteAtlas> LoadAbAtlas(std::string_view, std::string_view) override { return nullptr; }
+  Common::AssetPtr<eng::ObjectDesc> LoadAbTemplate(std::string_view, std::string_view) override {
+    return nullptr;
+  }
+  Common::AssetPtr<eng::AudioClip> LoadAbSound(std::string_view, std::string_view) override {
+    return nullptr;
+  }
+  Common::AssetPtr<eng::Texture> LoadAbTexture(std::string_view, std::string_view) override {
+    return nullptr;
+  }
+  Common::AssetPtr<eng::SpriteAtlas> LoadAbAtlas(std::string_view, std::string_view) override {
+    return nullptr;
+  }
 };
 
 struct PackagedRoot : ::testing::Test {
@@ -63,11 +71,14 @@ TEST_F(PackagedRoot, OneInstalledImplementationServesBothFacades) {
   GameFace game;
   Common::AppFace::AssembleAppFace(&game);
   ZarPlatform::AppFace::AssembleAppFace(&game);
-  EXPECT_EQ(Common::AppFace::Instance().LoadAb<Common::TextAsset>("Table", "TBL_Color")->text, "from the game");
-  EXPECT_EQ(ZarPlatform::AppFace::Instance().LoadAb<Common::TextAsset>("Table", "TBL_Color")->text, "from the game");
+  EXPECT_EQ(Common::AppFace::Instance().LoadAb<Common::TextAsset>("Table", "TBL_Color")->text,
+            "from the game");
+  EXPECT_EQ(ZarPlatform::AppFace::Instance().LoadAb<Common::TextAsset>("Table", "TBL_Color")->text,
+            "from the game");
   EXPECT_EQ(game.calls, 2);
   ZarPlatform::AppFace::AssembleAppFace(nullptr);
-  EXPECT_EQ(ZarPlatform::AppFace::Instance().LoadAb<Common::TextAsset>("Table", "TBL_Color")->text, "packaged");
+  EXPECT_EQ(ZarPlatform::AppFace::Instance().LoadAb<Common::TextAsset>("Table", "TBL_Color")->text,
+            "packaged");
 }
 
 }  // namespace

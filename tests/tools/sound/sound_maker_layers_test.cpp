@@ -50,7 +50,8 @@ size_t At(double seconds) { return static_cast<size_t>(seconds * kRate); }
 
 int Peak(const std::vector<int16_t>& s, size_t from, size_t to) {
   int peak = 0;
-  for (size_t i = from; i < std::min(to, s.size()); i++) peak = std::max(peak, std::abs(static_cast<int>(s[i])));
+  for (size_t i = from; i < std::min(to, s.size()); i++)
+    peak = std::max(peak, std::abs(static_cast<int>(s[i])));
   return peak;
 }
 
@@ -92,7 +93,8 @@ TEST(SoundMakerLayers, ChordsAndRingsOverlapWhatFollows) {
   EXPECT_LT(Peak(s, s.size() - 16, s.size()), 600) << "and faded by the end";
 
   // A ring past the last segment makes the sound longer, since it is heard.
-  auto t = Make(dir, R"({"sounds": {"t": {"segments": [{"from": 440, "duration": 0.1, "ring": 0.3}]}}})", "t");
+  auto t =
+      Make(dir, R"({"sounds": {"t": {"segments": [{"from": 440, "duration": 0.1, "ring": 0.3}]}}})", "t");
   EXPECT_NEAR(static_cast<double>(t.size()), 0.4 * kRate, 2);
 }
 
@@ -129,18 +131,22 @@ TEST(SoundMakerLayers, BadLayersChordsAndLoopsFailNamingTheField) {
   };
   const Case cases[] = {
       {"loop with a tail",
-       R"({"sounds": {"a": {"loop": true, "tail": 1, "segments": [{"from": 440, "duration": 1}]}}})", "\"tail\""},
+       R"({"sounds": {"a": {"loop": true, "tail": 1, "segments": [{"from": 440, "duration": 1}]}}})",
+       "\"tail\""},
       {"loop not a flag", R"({"sounds": {"a": {"loop": 1, "segments": [{"from": 440, "duration": 1}]}}})",
        "\"loop\""},
-      {"chord with a sweep", R"({"sounds": {"a": {"segments": [{"from": ["C4", "E4"], "to": "G4", "duration": 1}]}}})",
-       "chord"},
+      {"chord with a sweep",
+       R"({"sounds": {"a": {"segments": [{"from": ["C4", "E4"], "to": "G4", "duration": 1}]}}})", "chord"},
       {"empty chord", R"({"sounds": {"a": {"segments": [{"from": [], "duration": 1}]}}})", "chord"},
-      {"bad chord note", R"({"sounds": {"a": {"segments": [{"from": ["C4", "X9"], "duration": 1}]}}})", "pitch"},
+      {"bad chord note", R"({"sounds": {"a": {"segments": [{"from": ["C4", "X9"], "duration": 1}]}}})",
+       "pitch"},
       {"layers not a list", R"({"sounds": {"a": {"layers": {"segments": []}}}})", "\"layers\""},
       {"layer without segments", R"({"sounds": {"a": {"layers": [{"volume": 1}]}}})", "layer 1"},
-      {"layer volume", R"({"sounds": {"a": {"layers": [{"volume": 2, "segments": [{"from": 440, "duration": 1}]}]}}})",
+      {"layer volume",
+       R"({"sounds": {"a": {"layers": [{"volume": 2, "segments": [{"from": 440, "duration": 1}]}]}}})",
        "\"volume\""},
-      {"negative ring", R"({"sounds": {"a": {"segments": [{"from": 440, "duration": 1, "ring": -1}]}}})", "\"ring\""},
+      {"negative ring", R"({"sounds": {"a": {"segments": [{"from": 440, "duration": 1, "ring": -1}]}}})",
+       "\"ring\""},
       {"ring past the one-shot limit",
        R"({"sounds": {"a": {"segments": [{"from": 440, "duration": 30}, {"from": 440, "duration": 29, "ring": 2}]}}})",
        "longer than 60"},
