@@ -11,7 +11,7 @@
 #include "framework/ui/ui_base.h"
 #include "framework/ui/ui_mgr.h"
 #include "game/appface/app_face_mgr.h"
-#include "game/game1view/game_control.h"
+#include "game/modes/game1/view/game_control.h"
 #include "game/platform/platform_to_game.h"
 #include "game/shell/main_control.h"
 #include "game/ui/economy/economy_hooks.h"

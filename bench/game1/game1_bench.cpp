@@ -44,9 +44,9 @@
 #include "engine/runtime/engine.h"
 #include "engine/store/kv_store.h"
 #include "framework/res/res_mgr.h"
-#include "game/game1/game1_board.h"
-#include "game/game1view/game_control.h"
-#include "game/level/level_mgr.h"
+#include "game/modes/game1/levels/level_mgr.h"
+#include "game/modes/game1/rules/game1_board.h"
+#include "game/modes/game1/view/game_control.h"
 #include "game/prefs/game_prefs.h"
 #include "game/shell/game_mgr.h"
 #include "game/ui/ingame/ui_game.h"
@@ -294,15 +294,6 @@ BENCHMARK(BM_Game1FrameWhileDragging)
 
 // --- the search alone
 
-class SilentServices : public Game::Game1Services {
- public:
-  void PlaySound(int) override {}
-  void Vibrate(int) override {}
-  void Notice(std::string_view) override {}
-  void MyLog(std::string_view, std::string_view, int) override {}
-  void PlayInterstitialAd(ZarPlatform::AdInterstitialType) override {}
-};
-
 // A small deterministic generator: the same finger positions on every machine.
 struct Lcg {
   uint64_t s = 0x9E3779B97F4A7C15ull;
@@ -319,21 +310,9 @@ void BM_NearestPointSearch(benchmark::State& state) {
     state.SkipWithError("no level");
     return;
   }
-  std::string pattern = (fs::temp_directory_path() / "game1_search_XXXXXX").string();
-  if (!mkdtemp(pattern.data())) {
-    state.SkipWithError("no temporary data folder");
-    return;
-  }
-  const std::string dir = pattern;
   {
-    eng::KvStore store;
-    if (!store.Open(dir + "/prefs.db")) {
-      state.SkipWithError("no preference store");
-      return;
-    }
-    Game::GamePrefs prefs(&store);
-    SilentServices services;
-    Game::Game1Board board(nullptr, &services, &prefs);
+    // The rules alone: no view, no session (nothing stored, nothing played).
+    Game::Game1Board board;
     board.InitGame(level);
     // The head of the path on a point in the middle of the board, or the level's first point.
     const int32_t head = fullGrid ? 64 : FirstPoint(*level);
@@ -361,8 +340,6 @@ void BM_NearestPointSearch(benchmark::State& state) {
     state.counters["in_reach"] = static_cast<double>(inReach) / static_cast<double>(fingers.size());
     state.SetLabel(fullGrid ? "full grid: 117 points, 116 lines" : Largest().label);
   }
-  std::error_code ec;
-  fs::remove_all(dir, ec);
 }
 BENCHMARK(BM_NearestPointSearch)->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
 

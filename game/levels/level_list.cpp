@@ -18,37 +18,31 @@ bool OldFlagSharesKey(int level) {
   return other >= 1 && other <= GamePrefs::MaxLevel;
 }
 
-std::string Game1Atlas(int level) {
-  if (level < 100) return "LevelIcon0";
-  if (level < 200) return "LevelIcon1";
-  if (level < 300) return "LevelIcon2";
-  return "LevelIcon3";
+// The thumbnail atlas of a star list's level: iconAtlas + k, the last atlas holding the rest.
+std::string IconAtlas(const ModeInfo::List& list, int level) {
+  const int per = std::max(1, list.levelsPerIconAtlas);
+  const int k = std::clamp(level / per, 0, std::max(0, list.iconAtlasCount - 1));
+  return std::string(list.iconAtlas) + std::to_string(k);
 }
 
 }  // namespace
 
-LevelListConfig LevelListConfig::For(MainGameType mode) {
+LevelListConfig LevelListConfig::For(const ModeInfo& mode) {
   LevelListConfig c;
-  c.mode = mode;
-  if (mode == MainGameType::Game1) return c;
-  c.levelsPerPanel = GamePrefs::panelLevelCount2;
-  c.panelNeedStarCount = 0;
-  c.rateAt = {5, 15, 40, 80};
-  c.winScrollDelay = 1.5f;
-  c.extraHeight = 200.f;
-  c.itemName = "Level2Item ({0})";
-  switch (mode) {
-    case MainGameType::Game2:
-      c.lastLevel = GamePrefs::MaxLevel2;
-      break;
-    case MainGameType::Game3:
-      c.lastLevel = GamePrefs::MaxLevel3;
-      break;
-    default:
-      c.lastLevel = GamePrefs::MaxLevel_Conquest;
-      break;
-  }
+  c.mode = &mode;
+  c.lastLevel = mode.levelCount;
+  c.levelsPerPanel = mode.list.levelsPerPanel;
+  c.panelNeedStarCount = mode.list.starList ? mode.list.panelNeedStarCount : 0;
+  c.rateAt = mode.list.rateAt;
+  c.winScrollDelay = mode.list.winScrollDelay;
+  c.extraHeight = mode.list.extraHeight;
+  c.itemName = std::string(mode.list.itemName);
   return c;
+}
+
+LevelListConfig LevelListConfig::For(MainGameType mode) {
+  const ModeInfo* m = Modes::Find(mode);
+  return For(m ? *m : Modes::Game1());
 }
 
 std::optional<PanelPlacement> PanelPlacer::Place(float contentY, float panelHeight, float totalHeight,
@@ -109,39 +103,18 @@ PanelState LevelListModel::Panel(int k) const {
   return s;
 }
 
-int LevelListModel::Stars(int n) {
-  switch (config_.mode) {
-    case MainGameType::Game1:
-      return prefs_->LevelStar1(n);
-    case MainGameType::Game2:
-      return prefs_->LevelStar2(n);
-    case MainGameType::Game3:
-      return prefs_->LevelStar3(n);
-    default:
-      return prefs_->LevelStar_Conquest(n);
-  }
-}
+int LevelListModel::Stars(int n) { return config_.mode->Stars(*prefs_, n); }
 
-int LevelListModel::PassedCount() const {
-  switch (config_.mode) {
-    case MainGameType::Game1:
-      return 0;
-    case MainGameType::Game2:
-      return prefs_->PassLevel2();
-    case MainGameType::Game3:
-      return prefs_->PassLevel3();
-    default:
-      return prefs_->PassLevel_Conquest();
-  }
-}
+int LevelListModel::PassedCount() const { return config_.mode->PassedCount(*prefs_); }
 
 void LevelListModel::UpgradeOldStars(int n) {
-  if (prefs_->LevelStar1(n) > 2 || OldFlagSharesKey(n) || !prefs_->LevelStar(n)) return;
-  prefs_->LevelStar1(n, true, 3);
+  // The old flag belongs to Game 1's keys, the only star list.
+  if (Stars(n) > 2 || OldFlagSharesKey(n) || !prefs_->LevelStar(n)) return;
+  (prefs_->*config_.mode->progress.stars)(n, true, 3);
 }
 
 bool LevelListModel::AdLocked(int n) {
-  if (prefs_->LevelStar1(n) > 0 || prefs_->PD_IsUnlockAd(n)) return false;
+  if (Stars(n) > 0 || prefs_->PD_IsUnlockAd(n)) return false;
   const TBL_Level& table = levels_ != nullptr ? *levels_ : TBL_Level::Instance();
   const TBL_LevelData* row = table.GetData(n);
   return row != nullptr && row->Ad;
@@ -151,15 +124,15 @@ LevelState LevelListModel::Level(int n) {
   LevelState s;
   if (n < 1 || n > config_.lastLevel) return s;
   s.exists = true;
-  if (IsGame1()) {
+  if (StarList()) {
     if (PanelLocked(PanelOf(n))) {
       s.locked = true;
       s.lockOverlay = true;
       return s;
     }
     UpgradeOldStars(n);
-    s.stars = std::clamp(prefs_->LevelStar1(n), 0, 3);
-    s.atlas = Game1Atlas(n);
+    s.stars = std::clamp(Stars(n), 0, 3);
+    s.atlas = IconAtlas(config_.mode->list, n);
     s.icon = std::to_string(n);
     s.tinted = s.stars == 0;
     s.adBadge = AdLocked(n);
@@ -187,47 +160,21 @@ LevelPress LevelListModel::Press(int n) {
 }
 
 void LevelListModel::AdvertResult(int n, bool success) {
-  if (success && IsGame1() && n >= 1 && n <= config_.lastLevel) prefs_->PD_IsUnlockAd(n, true, true);
+  if (success && StarList() && n >= 1 && n <= config_.lastLevel) prefs_->PD_IsUnlockAd(n, true, true);
 }
 
-int LevelListModel::ChosenLevel() const {
-  switch (config_.mode) {
-    case MainGameType::Game1:
-      return prefs_->ChooseLevel();
-    case MainGameType::Game2:
-      return prefs_->ChooseLevel2();
-    case MainGameType::Game3:
-      return prefs_->ChooseLevel3();
-    default:
-      return prefs_->ChooseLevel_Conquest();
-  }
-}
+int LevelListModel::ChosenLevel() const { return config_.mode->ChosenLevel(*prefs_); }
 
-void LevelListModel::Choose(int n) {
-  switch (config_.mode) {
-    case MainGameType::Game1:
-      prefs_->SetChooseLevel(n);
-      break;
-    case MainGameType::Game2:
-      prefs_->SetChooseLevel2(n);
-      break;
-    case MainGameType::Game3:
-      prefs_->SetChooseLevel3(n);
-      break;
-    default:
-      prefs_->SetChooseLevel_Conquest(n);
-      break;
-  }
-}
+void LevelListModel::Choose(int n) { config_.mode->Choose(*prefs_, n); }
 
 ShowPlan LevelListModel::Show(bool isOneShow, const ShowInput& input) {
   ShowPlan plan;
   const int last = std::max(1, config_.lastLevel);
   if (isOneShow) {
-    if (IsGame1()) {
+    if (StarList()) {
       plan.scrollTo = 1;
       for (int n = last; n >= 1; --n) {
-        if (prefs_->LevelStar1(n) > 0) {
+        if (Stars(n) > 0) {
           // the next level, unless that is the last one
           plan.scrollTo = n + 1 < last ? n + 1 : n;
           break;
@@ -242,7 +189,7 @@ ShowPlan LevelListModel::Show(bool isOneShow, const ShowInput& input) {
     }
     return plan;
   }
-  if (input.lastMode != config_.mode || !input.isWin) return plan;
+  if (input.lastMode != config_.mode->mainGameType || !input.isWin) return plan;
 
   const int won = std::clamp(ChosenLevel(), 1, last);
   plan.clearIsWin = true;
@@ -251,27 +198,15 @@ ShowPlan LevelListModel::Show(bool isOneShow, const ShowInput& input) {
   plan.animate = true;
   plan.delay = config_.winScrollDelay;
   int total = 0;
-  if (IsGame1()) {
-    plan.wonStars = std::clamp(prefs_->LevelStar1(won), 0, 3);
+  if (StarList()) {
+    plan.wonStars = std::clamp(Stars(won), 0, 3);
     total = prefs_->allStarCount();
   } else {
     const int passed = PassedCount();
     total = passed;
-    bool seen = false;
-    switch (config_.mode) {
-      case MainGameType::Game2:
-        seen = prefs_->LevelStar2IsWin(won);
-        prefs_->LevelStar2IsWin(won, true, true);
-        break;
-      case MainGameType::Game3:
-        seen = prefs_->LevelStar3IsWin(won);
-        prefs_->LevelStar3IsWin(won, true, true);
-        break;
-      default:
-        seen = prefs_->LevelStar_ConquestIsWin(won);
-        prefs_->LevelStar_ConquestIsWin(won, true, true);
-        break;
-    }
+    const auto firstWin = config_.mode->progress.firstWin;
+    const bool seen = firstWin && (prefs_->*firstWin)(won, false, false);
+    if (firstWin) (prefs_->*firstWin)(won, true, true);
     plan.firstWin = !seen;
     plan.hintAnim = plan.firstWin ? "Level2WinHint" : "Level2WinPassHint";
     plan.winAnim = (plan.firstWin || won > passed) ? "Level2Win" : "Level2WinPass";

@@ -4,7 +4,7 @@
 // only), what one button shows, what a press does, where a showing scrolls and what a win
 // celebrates. The views (panel copies, buttons, tweens) ask this model and draw the answer.
 //
-//   Game::LevelListModel list(Game::LevelListConfig::For(Game::MainGameType::Game1));
+//   Game::LevelListModel list(Game::LevelListConfig::For(Game::Modes::Game1()));
 //   Game::PanelState panel = list.Panel(1);       // locked at 0/48 on a fresh store
 //   Game::LevelState button = list.Level(19);     // locked overlay, no icon
 //   switch (list.Press(24)) {                      // advert badge: ask for a rewarded advert
@@ -26,22 +26,24 @@
 #include <string>
 #include <vector>
 
+#include "game/modes/mode_table.h"
 #include "game/prefs/game_prefs.h"
 #include "game/scene/scene_type.h"
 #include "game/table/tbl_level.h"
 
 namespace Game {
 
-/// What tells one list from another: only numbers and keys.
+/// What tells one list from another: only numbers and keys, all from the mode's record.
 struct LevelListConfig {
-  MainGameType mode = MainGameType::Game1;
+  /// The mode's record (its progress keys, its list); never null.
+  const ModeInfo* mode = &Modes::Game1();
   /// Last level of the mode (GamePrefs::MaxLevel, MaxLevel2, MaxLevel3, MaxLevel_Conquest).
   int lastLevel = GamePrefs::MaxLevel;
   /// Buttons per panel: 18 in the Game 1 list, 22 in the others.
   int levelsPerPanel = GamePrefs::panelLevelCount;
   /// Stars needed per panel step, times three (16 → 48 per panel); 0 = no star locks.
   int panelNeedStarCount = GamePrefs::panelNeedStarCount;
-  /// Totals (Game 1: all stars; others: levels passed) at which a win asks for a rating.
+  /// Totals (star lists: all stars; others: levels passed) at which a win asks for a rating.
   std::vector<int> rateAt = {15, 45, 120, 240};
   /// Seconds between a won level's showing and the scroll to the next one.
   float winScrollDelay = 1.f;
@@ -50,7 +52,9 @@ struct LevelListConfig {
   /// Name of the button children in a panel template ({0} = 0 … levelsPerPanel − 1).
   std::string itemName = "LevelItem ({0})";
 
-  /// The settings of the list of `mode`.
+  /// The settings of the list of `mode`, from its record.
+  static LevelListConfig For(const ModeInfo& mode);
+  /// The same for a level-based mode; Game 1's for a value outside the enumeration.
   static LevelListConfig For(MainGameType mode);
 };
 
@@ -195,11 +199,11 @@ class LevelListModel {
 
   /// Stars stored for level n of the mode.
   int Stars(int n);
-  /// Levels passed (other lists); Game 1 has none (0).
+  /// Levels passed (passes lists); a star list has none (0).
   int PassedCount() const;
 
  private:
-  bool IsGame1() const { return config_.mode == MainGameType::Game1; }
+  bool StarList() const { return config_.mode->list.starList; }
   bool PanelLocked(int k) const;
   int NeedStars(int k) const;
   bool AdLocked(int n);

@@ -243,4 +243,6 @@ void GamePrefs::SetGameSaveData(const GameSaveData& gameSaveData, std::string_vi
   allStarCount_ = GetAllStar();
 }
 
+void AddPuzzleValue(GamePrefs& prefs) { prefs.SetPuzzleFillValue(prefs.PuzzleFillValue() + 5); }
+
 }  // namespace Game

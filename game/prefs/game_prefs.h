@@ -189,4 +189,8 @@ class GamePrefs : public Common::BaseGamePrefs<GamePrefs> {
   int allStarCount_ = 0;
 };
 
+/// Raises the stored puzzle progress (PuzzleFillValue) by 5, capped at 100; called each time a
+/// level's line count passes its stored best.
+void AddPuzzleValue(GamePrefs& prefs);
+
 }  // namespace Game

@@ -33,32 +33,4 @@ std::optional<SceneType> SceneTypeFromName(std::string_view name) {
   return std::nullopt;
 }
 
-std::string_view MainGameTypeName(MainGameType type) {
-  switch (type) {
-    case MainGameType::Game1:
-      return "Game1";
-    case MainGameType::Game2:
-      return "Game2";
-    case MainGameType::Game3:
-      return "Game3";
-    case MainGameType::Game_Conquest:
-      return "Game_Conquest";
-  }
-  return {};
-}
-
-SceneType SceneOf(MainGameType type) {
-  switch (type) {
-    case MainGameType::Game1:
-      return SceneType::Game1;
-    case MainGameType::Game2:
-      return SceneType::Game2;
-    case MainGameType::Game3:
-      return SceneType::Game4;
-    case MainGameType::Game_Conquest:
-      return SceneType::Game_Conquest;
-  }
-  return SceneType::None;
-}
-
 }  // namespace Game

@@ -33,10 +33,6 @@ std::string_view SceneTypeName(SceneType type);
 /// The member named `name` exactly; nullopt for any other text.
 std::optional<SceneType> SceneTypeFromName(std::string_view name);
 
-/// The member's name ("Game3"); empty for a value outside the enumeration.
-std::string_view MainGameTypeName(MainGameType type);
-/// The scene a mode plays in: Game1 → Game1, Game2 → Game2, Game3 → Game4,
-/// Game_Conquest → Game_Conquest; None for a value outside the enumeration.
-SceneType SceneOf(MainGameType type);
+// MainGameTypeName and SceneOf: game/modes/mode_table.h.
 
 }  // namespace Game

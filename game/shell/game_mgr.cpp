@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "game/ab/ab_polygon_puzzle.h"
 #include "game/appface/app_face_mgr.h"
+#include "game/modes/mode_table.h"
 #include "game/web/server_mgr.h"
 #include "platform/ads/ab_interstitial.h"
 #include "platform/bridge/game_to_platform.h"
@@ -69,6 +70,12 @@ void GameMgr::TimeConfirm() {
   eng::LogInfo("TimeConfirm");
   timeConfirm = true;
   ZarPlatform::AB_Interstitial::Instance();
+}
+
+void GameMgr::ReportWin(const ModeInfo& mode, int level) {
+  toLevel = level;
+  isWin = true;
+  if (mode.mainGameType) mainGameType = *mode.mainGameType;
 }
 
 void GameMgr::UserTypeConfirm() { eng::LogInfo("UserTypeConfirm"); }

@@ -22,6 +22,8 @@ class World;
 
 namespace Game {
 
+struct ModeInfo;
+
 class GameMgr : public eng::Component {
  public:
   /// The background music of the app.
@@ -55,6 +57,8 @@ class GameMgr : public eng::Component {
   /// The time attempt has ended: logs "TimeConfirm", sets timeConfirm and creates the
   /// interstitial pacing control, which paces interstitials from then on.
   static void TimeConfirm();
+  /// A level of `mode` was won: the home screen brings `level` into view and celebrates it.
+  static void ReportWin(const ModeInfo& mode, int level);
   /// Only logs "UserTypeConfirm".
   static void UserTypeConfirm();
 

@@ -80,21 +80,23 @@ void UIMain::OnInit() {
   coin = Find<eng::RectTransform>("Root/Top/Coin/Icon");
   gift = Find<eng::RectTransform>("Root/L_Layout/Gift");
   polygon = Find<eng::RectTransform>("Root/L_Layout/Polygon");
-  for (int i = 0; i < kPageCount; i++) {
-    bottomBts[i] = Find<eng::RectTransform>(kBottomBts[i]);
-    Wire(*this, kBottomBts[i], [this, i] { BottomClick(i); });
+  for (const ModeInfo& mode : Modes::All()) {
+    const int page = mode.list.page;
+    if (page < 0 || page >= kPageCount) continue;
+    const std::string bt(mode.list.bottomBt);
+    bottomBts[page] = Find<eng::RectTransform>(bt);
+    Wire(*this, bt, [this, page] { BottomClick(page); });
+    FindText<Common::UIText>(bt + "/Label");
   }
   Wire(*this, "Root/Top/SettingBt", [this] { SettingBt(); });
   Wire(*this, "Root/Top/Coin", [this] { CoinBt(); });
   Wire(*this, "Root/L_Layout/Gift", [this] { GiftBt(); });
-  Wire(*this, "Root/L_Layout/Polygon", [this] { PolygonBt(); });
-  Wire(*this, "Root/L_Layout/LayeStacking", [this] { LayeStackingBt(); });
-  Wire(*this, "Root/L_Layout/Fruit", [this] { FruitBt(); });
+  for (const ModeInfo& mode : Modes::All())
+    if (!mode.home.button.empty()) Wire(*this, mode.home.button, [this, &mode] { StartMode(mode); });
   Wire(*this, "Root/L_Layout/MoreGame", [this] { MoreGameBt(); });
   Wire(*this, "Root/L_Layout/Shop", [this] { ShopBt(); });
-  for (const char* panel : {"Panel1", "Panel2", "Panel3", "Panel4"})
-    FindText<Common::UIText>(std::string("ScrollLR/Layou/") + panel + "/Head/Title");
-  for (int i = 0; i < kPageCount; i++) FindText<Common::UIText>(std::string(kBottomBts[i]) + "/Label");
+  for (const ModeInfo& mode : Modes::All())
+    if (mode.list.page >= 0) FindText<Common::UIText>(std::string(mode.list.root) + "/Head/Title");
   for (const char* bt : {"Gift", "Polygon", "LayeStacking", "Fruit", "MoreGame", "Shop"})
     FindText<Common::UIText>(std::string("Root/L_Layout/") + bt + "/Label");
   BuildLevelLists();
@@ -106,21 +108,17 @@ void UIMain::OnInit() {
 }
 
 void UIMain::BuildLevelLists() {
-  // "ScrollLR/Layou/Panel1" … "Panel4": Game 1, Game 2, Game 4, conquest.
-  auto add = [this]<class L>(std::string_view panel, std::function<void(int)> start) {
-    eng::GameObject* root = Find(game(), std::string("ScrollLR/Layou/") + std::string(panel), false);
-    if (!root) return;
-    auto list = std::make_shared<L>(*root, std::move(start));
-    L* l = list.get();
+  for (const ModeInfo& mode : Modes::All()) {
+    if (mode.list.page < 0) continue;
+    const std::string rootPath(mode.list.root);
+    eng::GameObject* root = Find(game(), rootPath, false);
+    if (!root) continue;
+    auto list = std::make_shared<UIScrPanelBase>(
+        *root, [this, &mode](int level) { StartLevel(mode, level); }, mode);
+    UIScrPanelBase* l = list.get();
     lists_.push_back({list, [l](bool isOneShow) { l->Show(isOneShow); }, [l] { l->Down(); }});
-  };
-  add.template operator()<UIScrPanel1>("Panel1", [this](int level) { Click(level); });
-  add.template operator()<UIScrPanel2>("Panel2", [this](int level) { Click2(level); });
-  add.template operator()<UIScrPanel3>("Panel3", [this](int level) { Click3(level); });
-  add.template operator()<UIScrPanel4>("Panel4", [this](int level) { Click4(level); });
-  // Each list fills its page below the page's heading (and Game 1's star total).
-  for (const char* panel : {"Panel1", "Panel2", "Panel3", "Panel4"}) {
-    eng::GameObject* page = Find(game(), std::string("ScrollLR/Layou/") + panel, true);
+    // The list fills its page below the page's heading (and a star list's star total).
+    eng::GameObject* page = Find(game(), rootPath, true);
     eng::GameObject* head = page ? page->Find("Head") : nullptr;
     if (!head) continue;
     const float h = head->GetComponent<eng::RectTransform>()->SizeDelta().y;
@@ -278,47 +276,47 @@ void UIMain::ShopBt() { OpenScreen("UIGoodsAd"); }
 void UIMain::GiftBt() { OpenScreen("UIGift"); }
 
 void UIMain::PolygonBt() {
-  AppFaceMgr::Instance().SetGoodsValue1(static_cast<float>(GamePrefs::Instance().CoinCount()));
-  OpenScreen("UIPolygon_PolygonPuzzle");
+  if (const ModeInfo* m = Modes::Find("polygon")) StartMode(*m);
 }
 
 void UIMain::LayeStackingBt() {
-  LoadScene(GamePrefs::Instance().GameGuide3() ? SceneType::Game3 : SceneType::Game3Guide);
+  if (const ModeInfo* m = Modes::Find("game3")) StartMode(*m);
 }
 
-void UIMain::FruitBt() { LoadScene(SceneType::Game5); }
+void UIMain::FruitBt() {
+  if (const ModeInfo* m = Modes::Find("game5")) StartMode(*m);
+}
 
-void UIMain::Click(int level) {
+void UIMain::StartMode(const ModeInfo& mode) {
+  if (!mode.home.screen.empty()) {
+    if (mode.home.keepsCoins)
+      AppFaceMgr::Instance().SetGoodsValue1(static_cast<float>(GamePrefs::Instance().CoinCount()));
+    OpenScreen(mode.home.screen);
+    return;
+  }
+  const bool guided = mode.home.guideDone && !(GamePrefs::Instance().*mode.home.guideDone)();
+  LoadScene(guided ? mode.home.guideScene : mode.home.scene);
+}
+
+void UIMain::StartLevel(const ModeInfo& mode, int level) {
   GamePrefs& prefs = GamePrefs::Instance();
-  prefs.SetChooseLevel(level);
-  GameMgr::mainGameType = MainGameType::Game1;
-  eng::LogInfo("选择关卡 Game1: " + std::to_string(prefs.ChooseLevel()));
-  LoadScene(SceneType::Game1);
+  mode.Choose(prefs, level);
+  if (mode.mainGameType) GameMgr::mainGameType = *mode.mainGameType;
+  eng::LogInfo("选择关卡 " + std::string(SceneTypeName(mode.scene)) + ": " +
+               std::to_string(mode.ChosenLevel(prefs)));
+  LoadScene(mode.scene);
 }
 
-void UIMain::Click2(int level) {
-  GamePrefs& prefs = GamePrefs::Instance();
-  prefs.SetChooseLevel2(level);
-  GameMgr::mainGameType = MainGameType::Game2;
-  eng::LogInfo("选择关卡 Game2: " + std::to_string(prefs.ChooseLevel2()));
-  LoadScene(SceneType::Game2);
+namespace {
+void StartListLevel(UIMain& ui, MainGameType type, int level) {
+  if (const ModeInfo* mode = Modes::Find(type)) ui.StartLevel(*mode, level);
 }
+}  // namespace
 
-void UIMain::Click3(int level) {
-  GamePrefs& prefs = GamePrefs::Instance();
-  prefs.SetChooseLevel3(level);
-  GameMgr::mainGameType = MainGameType::Game3;
-  eng::LogInfo("选择关卡 Game4: " + std::to_string(prefs.ChooseLevel3()));
-  LoadScene(SceneType::Game4);
-}
-
-void UIMain::Click4(int level) {
-  GamePrefs& prefs = GamePrefs::Instance();
-  prefs.SetChooseLevel_Conquest(level);
-  GameMgr::mainGameType = MainGameType::Game_Conquest;
-  eng::LogInfo("选择关卡 Game_Conquest: " + std::to_string(prefs.ChooseLevel_Conquest()));
-  LoadScene(SceneType::Game_Conquest);
-}
+void UIMain::Click(int level) { StartListLevel(*this, MainGameType::Game1, level); }
+void UIMain::Click2(int level) { StartListLevel(*this, MainGameType::Game2, level); }
+void UIMain::Click3(int level) { StartListLevel(*this, MainGameType::Game3, level); }
+void UIMain::Click4(int level) { StartListLevel(*this, MainGameType::Game_Conquest, level); }
 
 // --- start-up
 

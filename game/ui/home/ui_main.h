@@ -22,6 +22,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/rect_transform.h"
 #include "framework/ui/ui_base.h"
+#include "game/modes/mode_table.h"
 #include "game/scene/scene_type.h"
 #include "game/ui/views/level_scroll_view.h"
 
@@ -43,15 +44,13 @@ class UIMain : public ZarResFrame::UIBase, public Common::BaseModelEvent {
   void OnUpdate() override;
   void UpdateData(int32_t code) override;
 
-  /// Pages, and the bottom bar buttons in page order (dot-line, Game 1, Game 2, conquest:
-  /// "Game3Bt", "Game1Bt", "Game2Bt", "Game4Bt").
+  /// Pages of the paged area: one per level list of the mode table (dot-line, Game 1, Game 2,
+  /// conquest), each selected by the bottom-bar button its record names.
   static constexpr int kPageCount = 4;
   /// The page shown first (Game 1) and the paging's drag threshold factor: a release less than
   /// 1/8 of a page from where the drag began stays on the page.
   static constexpr int kFirstPage = 1;
   static constexpr float kDragNum = 1.f;
-  static constexpr const char* kBottomBts[kPageCount] = {"Root/Bottm/Game3Bt", "Root/Bottm/Game1Bt",
-                                                         "Root/Bottm/Game2Bt", "Root/Bottm/Game4Bt"};
   /// Heights of the bottom buttons (anchored y): the current page's and the others'.
   static constexpr float kBtUpY = 85.f;
   static constexpr float kBtDownY = 65.f;
@@ -78,11 +77,17 @@ class UIMain : public ZarResFrame::UIBase, public Common::BaseModelEvent {
   /// is taken.
   void RefreshGift();
 
-  /// Start a level from the lists: Game 1 (clamped to 1 … MaxLevel), Game 2, Game 4, conquest.
+  /// Starts `level` of a level-based mode: stores it as the mode's chosen level (clamped by
+  /// the preference), remembers the mode for the home screen's return and loads its scene.
+  void StartLevel(const ModeInfo& mode, int level);
+  /// The lists' starts by name: Game 1, Game 2, Game 4, conquest.
   void Click(int level);
   void Click2(int level);
   void Click3(int level);
   void Click4(int level);
+  /// A shortcut of the mode table: the mode's scene (its tutorial first, while not done) or
+  /// its screen.
+  void StartMode(const ModeInfo& mode);
 
   /// Bottom button of page `page` (0 … 3).
   void BottomClick(int page);
@@ -126,7 +131,7 @@ class UIMain : public ZarResFrame::UIBase, public Common::BaseModelEvent {
     std::function<void(bool isOneShow)> show;
     std::function<void()> down;
   };
-  /// Makes the four level lists in the page areas "ScrollLR/Layou/Panel1" … "Panel4".
+  /// Makes the level list of every mode that has one, in the page area its record names.
   void BuildLevelLists();
   void OnPageChanged(int page);
   void WriteCoins(int value);

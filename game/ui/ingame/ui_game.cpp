@@ -10,6 +10,7 @@
 #include "engine/runtime/object_tweens.h"
 #include "framework/ui/ui_mgr.h"
 #include "game/core/game_model.h"
+#include "game/modes/mode_table.h"
 #include "game/prefs/game_prefs.h"
 #include "game/scene/transition.h"
 
@@ -110,9 +111,9 @@ void UIGame::OnInit() {
   if (auto* o = Find("Root/GameTop/Stars/Star1/Star")) starLineStar1 = o->Ref();
   if (auto* o = Find("Root/GameTop/Stars/Star2/Star")) starLineStar2 = o->Ref();
 
-  if (auto* o = Find("Root/Game1")) groupGame1 = o->Ref();
-  if (auto* o = Find("Root/Game2")) groupGame2 = o->Ref();
-  if (auto* o = Find("Root/Game3")) groupGame3 = o->Ref();
+  for (const ModeInfo& mode : Modes::All())
+    if (!mode.inGame.group.empty())
+      if (auto* o = Find(mode.inGame.group)) modeGroups_.push_back({&mode, o->Ref()});
   // Looked up like the rest of the screen's controls; the jigsaw progress is not drawn here.
   Find(game(), "Root/PuzzleItem/Fill", true);
   Find(game(), "Root/PuzzleItem/Light1", true);
@@ -141,19 +142,14 @@ void UIGame::OnShow() {
     star->SetFillAmount(1);
   }
 
-  SetShown(withdrawBt, mainGameType == MainGameType::Game1);
-  CentreBottomRow(mainGameType == MainGameType::Game1);
-  switch (mainGameType) {
-    case MainGameType::Game1:
-    case MainGameType::Game2:
-    case MainGameType::Game3:
-      SetShown(groupGame1, mainGameType == MainGameType::Game1);
-      SetShown(groupGame2, mainGameType == MainGameType::Game2);
-      SetShown(groupGame3, mainGameType == MainGameType::Game3);
-      break;
-    default:  // not a grid mode: the groups stay as they are
-      break;
-  }
+  const ModeInfo* mode = Modes::Find(mainGameType);
+  const bool withUndo = mode && mode->inGame.withdraw;
+  SetShown(withdrawBt, withUndo);
+  CentreBottomRow(withUndo);
+  // Each grid mode shows its own decorations; a mode that does not use this screen leaves
+  // them as they are.
+  if (mode && mode->inGame.usesUIGame)
+    for (const auto& [groupMode, group] : modeGroups_) SetShown(group, groupMode == mode);
 
   GameModel::Instance().RegisterDataUpdate(this);
   RefreshCoin();
@@ -243,7 +239,9 @@ void UIGame::UpdateData(int32_t code) {
 void UIGame::RestartBt() {
   IGridGame* board = ActiveGame();
   if (board && board->IsGameEnd()) return;
-  Transition::LoadScene(SceneOf(mainGameType), {}, 0.5f, true);
+  const ModeInfo* mode = Modes::Find(mainGameType);
+  if (!mode) return;
+  Transition::LoadScene(mode->scene, {}, 0.5f, true);
 }
 
 void UIGame::HintBt() {

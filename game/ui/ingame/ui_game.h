@@ -1,9 +1,9 @@
 #pragma once
-// UIGame: the screen over the board of the grid modes (Game 1, Game 2, Game 4). It shows the
-// level, the coins, the star countdown with its two hanging star markers, and the restart,
-// hint, undo (Game 1 only) and pause buttons. Built once and kept for the run: every level
-// opens the same object again, and its per-level state is reset when it is shown and by
-// Refresh2Star.
+// UIGame: the screen over the board of the grid modes (those whose record in the mode table says
+// usesUIGame). It shows the level, the coins, the star countdown with its two hanging star
+// markers, and the restart, hint, undo (where the record asks for it) and pause buttons. Built once and kept
+// for the run: every level opens the same object again, and its per-level state is reset when it is shown and
+// by Refresh2Star.
 //
 //   // the mode's controller, when its scene starts:
 //   Game::UIGame::SetActiveGame(this);
@@ -15,16 +15,20 @@
 // offer live in their own libraries; they are reached through the two opener hooks below, which
 // InstallGameScreen fills in at start-up.
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "common/core/base_model_event.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/label.h"
 #include "framework/ui/ui_base.h"
-#include "game/game1/star_countdown.h"
+#include "game/modes/grid/grid_game.h"
+#include "game/modes/grid/star_countdown.h"
 #include "game/scene/scene_type.h"
-#include "game/ui/ingame/grid_game.h"
 
 namespace Game {
+
+struct ModeInfo;
 
 class UIGame : public ZarResFrame::UIBase, public Common::BaseModelEvent {
  public:
@@ -117,7 +121,8 @@ class UIGame : public ZarResFrame::UIBase, public Common::BaseModelEvent {
   eng::ObjectRef starMarker1, starMarker2;
   eng::ObjectRef starLine1, starLine2, starLineStar1, starLineStar2;
   eng::ObjectRef withdrawBt, hintCountBadge, hintCoinBadge;
-  eng::ObjectRef groupGame1, groupGame2, groupGame3;
+  /// Each grid mode's group of decorations ("Root/Game1" …), by the mode table.
+  std::vector<std::pair<const ModeInfo*, eng::ObjectRef>> modeGroups_;
 };
 
 /// Fills UIGame's opener hooks with the pause screen (UIPause) and the coin offer (UIGoodsAd);

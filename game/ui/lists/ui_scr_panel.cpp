@@ -38,12 +38,11 @@ std::function<void()>& UIScrPanelBase::OpenRate() {
 }
 
 UIScrPanelBase::UIScrPanelBase(eng::GameObject& panelRoot, std::function<void(int)> startLevel,
-                               MainGameType mode, const char* templateName, GamePrefs* prefs,
-                               const TBL_Level* levels)
+                               const ModeInfo& mode, GamePrefs* prefs, const TBL_Level* levels)
     : model(LevelListConfig::For(mode), prefs, levels),
       start(std::move(startLevel)),
       self(std::make_shared<UIScrPanelBase*>(this)) {
-  Build(panelRoot, templateName);
+  Build(panelRoot, std::string(mode.list.templateName));
 }
 
 UIScrPanelBase::~UIScrPanelBase() {
@@ -62,11 +61,11 @@ UIScrPanelBase::~UIScrPanelBase() {
   v->GetWorld().Destroy(v);
 }
 
-void UIScrPanelBase::Build(eng::GameObject& panelRoot, const char* templateName) {
+void UIScrPanelBase::Build(eng::GameObject& panelRoot, const std::string& templateName) {
   Common::AssetPtr<eng::ObjectDesc> desc =
       ZarResFrame::ResMgr::LoadAb<eng::ObjectDesc>(ZarResFrame::ABType::UI, templateName);
   if (!desc) {
-    eng::LogError(std::string("level list: no template ") + templateName + " in the UI bundle");
+    eng::LogError("level list: no template " + templateName + " in the UI bundle");
     return;
   }
   const eng::ObjectDesc* scrollDesc = ChildDesc(*desc, "ScrollRect");
@@ -128,7 +127,7 @@ std::unique_ptr<LevelPanelBase> UIScrPanelBase::MakePanel(eng::GameObject& copy)
   auto press = [weak](int level) {
     if (auto s = weak.lock()) (*s)->Press(level);
   };
-  if (model.Config().mode == MainGameType::Game1) return std::make_unique<LevelPanelItem>(copy, model, press);
+  if (model.Config().mode->list.starList) return std::make_unique<LevelPanelItem>(copy, model, press);
   return std::make_unique<LevelPanelItem2>(copy, model, press);
 }
 
@@ -281,17 +280,24 @@ void UIScrPanelBase::Press(int level) {
   }
 }
 
+namespace {
+const ModeInfo& ListMode(MainGameType type) {
+  const ModeInfo* m = Modes::Find(type);
+  return m ? *m : Modes::Game1();
+}
+}  // namespace
+
 UIScrPanel1::UIScrPanel1(eng::GameObject& panelRoot, std::function<void(int)> start, GamePrefs* prefs,
                          const TBL_Level* levels)
-    : UIScrPanelBase(panelRoot, std::move(start), MainGameType::Game1, "LevelList1", prefs, levels) {}
+    : UIScrPanelBase(panelRoot, std::move(start), ListMode(MainGameType::Game1), prefs, levels) {}
 UIScrPanel2::UIScrPanel2(eng::GameObject& panelRoot, std::function<void(int)> start, GamePrefs* prefs,
                          const TBL_Level* levels)
-    : UIScrPanelBase(panelRoot, std::move(start), MainGameType::Game2, "LevelList2", prefs, levels) {}
+    : UIScrPanelBase(panelRoot, std::move(start), ListMode(MainGameType::Game2), prefs, levels) {}
 UIScrPanel3::UIScrPanel3(eng::GameObject& panelRoot, std::function<void(int)> start, GamePrefs* prefs,
                          const TBL_Level* levels)
-    : UIScrPanelBase(panelRoot, std::move(start), MainGameType::Game3, "LevelList2", prefs, levels) {}
+    : UIScrPanelBase(panelRoot, std::move(start), ListMode(MainGameType::Game3), prefs, levels) {}
 UIScrPanel4::UIScrPanel4(eng::GameObject& panelRoot, std::function<void(int)> start, GamePrefs* prefs,
                          const TBL_Level* levels)
-    : UIScrPanelBase(panelRoot, std::move(start), MainGameType::Game_Conquest, "LevelList2", prefs, levels) {}
+    : UIScrPanelBase(panelRoot, std::move(start), ListMode(MainGameType::Game_Conquest), prefs, levels) {}
 
 }  // namespace Game

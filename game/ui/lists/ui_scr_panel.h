@@ -29,9 +29,14 @@
 
 namespace Game {
 
-/// What the four lists share; UIScrPanel1 … UIScrPanel4 choose the mode and the template.
+/// One level list, made from its mode's record (its template, its buttons, its progress keys).
+/// UIScrPanel1 … UIScrPanel4 are the lists of Game 1, Game 2, Game 4 and conquest by name.
 class UIScrPanelBase {
  public:
+  /// `start` runs when an open level is pressed. `prefs`/`levels`: nullptr (usual) is the
+  /// singleton.
+  UIScrPanelBase(eng::GameObject& panelRoot, std::function<void(int)> start, const ModeInfo& mode,
+                 GamePrefs* prefs = nullptr, const TBL_Level* levels = nullptr);
   virtual ~UIScrPanelBase();
   UIScrPanelBase(const UIScrPanelBase&) = delete;
   UIScrPanelBase& operator=(const UIScrPanelBase&) = delete;
@@ -73,15 +78,11 @@ class UIScrPanelBase {
   static std::function<void()>& OpenRate();
 
  protected:
-  /// `prefs`/`levels`: nullptr (usual) is the singleton.
-  UIScrPanelBase(eng::GameObject& panelRoot, std::function<void(int)> start, MainGameType mode,
-                 const char* templateName, GamePrefs* prefs, const TBL_Level* levels);
-
   /// A level button was pressed.
   void Press(int level);
 
  private:
-  void Build(eng::GameObject& panelRoot, const char* templateName);
+  void Build(eng::GameObject& panelRoot, const std::string& templateName);
   // Built, and its objects still there.
   bool Alive() const;
   std::unique_ptr<LevelPanelBase> MakePanel(eng::GameObject& copy);

@@ -8,6 +8,7 @@
 #include "engine/tween/tween_manager.h"
 #include "framework/ui/ui_mgr.h"
 #include "game/appface/app_face_mgr.h"
+#include "game/modes/mode_table.h"
 #include "game/prefs/game_prefs.h"
 #include "game/scene/transition.h"
 #include "game/shell/game_mgr.h"
@@ -44,19 +45,13 @@ void UIWin::OnInit() {
 void UIWin::NewOpen() { ZarResFrame::UIMgr::OpenUI<UIWin>(); }
 
 int UIWin::StoredStars(int mainGameType) {
-  GamePrefs& prefs = GamePrefs::Instance();
-  switch (static_cast<MainGameType>(mainGameType)) {
-    case MainGameType::Game1:
-      return prefs.LevelStar1(prefs.chooseLevel);
-    case MainGameType::Game2:
-      return prefs.LevelStar2(prefs.ChooseLevel2());
-    case MainGameType::Game3:
-      return prefs.LevelStar3(prefs.ChooseLevel3());
-    case MainGameType::Game_Conquest:
-      return prefs.LevelStar_Conquest(prefs.ChooseLevel_Conquest());
+  const ModeInfo* mode = Modes::Find(static_cast<MainGameType>(mainGameType));
+  if (!mode || !mode->progress.stars) {
+    eng::LogError("UIWin: no stars for mode " + std::to_string(mainGameType));
+    return 0;
   }
-  eng::LogError("UIWin: no stars for mode " + std::to_string(mainGameType));
-  return 0;
+  GamePrefs& prefs = GamePrefs::Instance();
+  return mode->Stars(prefs, mode->ChosenLevel(prefs));
 }
 
 void UIWin::OnShow() {

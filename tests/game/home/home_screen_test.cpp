@@ -18,6 +18,10 @@
 namespace Game::test {
 namespace {
 
+// The bottom bar's buttons in page order: dot-line, Game 1, Game 2, conquest.
+constexpr const char* kBottomBts[] = {"Root/Bottm/Game3Bt", "Root/Bottm/Game1Bt", "Root/Bottm/Game2Bt",
+                                      "Root/Bottm/Game4Bt"};
+
 using ZarResFrame::UIMgr;
 
 class HomeScreenTest : public HomeFixture {
@@ -29,7 +33,7 @@ class HomeScreenTest : public HomeFixture {
   }
   std::string CoinText(UIMain& ui) { return ui.Find<eng::Label>("Root/Top/Coin/Text")->Text(); }
   float BarY(UIMain& ui, int page) {
-    return ui.Find<eng::RectTransform>(UIMain::kBottomBts[page])->AnchoredPosition().y;
+    return ui.Find<eng::RectTransform>(kBottomBts[page])->AnchoredPosition().y;
   }
   void ExpectRaised(UIMain& ui, int page) {
     for (int i = 0; i < UIMain::kPageCount; i++)
@@ -111,7 +115,7 @@ TEST_F(HomeScreenTest, BottomButtonsPageAndRaiseTheCurrentOne) {
   ExpectRaised(ui, 1);
   for (int page : {0, 3, 2, 1}) {
     SCOPED_TRACE(page);
-    Tap(ui.Find(UIMain::kBottomBts[page]));
+    Tap(ui.Find(kBottomBts[page]));
     Run(0.8f);
     EXPECT_EQ(ui.levelScrollView()->GetPageNum(), page);
     EXPECT_NEAR(ui.levelScrollView()->GetScrollRect()->HorizontalNormalizedPosition(), page / 3.f, 1e-3f);

@@ -29,7 +29,9 @@
 #include "framework/ui/ui_mgr.h"
 #include "game/appface/app_face_mgr.h"
 #include "game/core/game_model.h"
-#include "game/game1/game1_board.h"
+#include "game/modes/game1/rules/game1_board.h"
+#include "game/modes/game1/view/game1_shell_session.h"
+#include "game/modes/mode_table.h"
 #include "game/prefs/game_prefs.h"
 #include "game/scene/transition.h"
 #include "game/ui/economy/ui_goods_ad.h"
@@ -72,9 +74,10 @@ class FakeGame : public IGridGame {
 class FakeGameComponent : public eng::Component, public FakeGame {};
 
 // Game 1's board behind the screen's seam, on a three-line level.
+// A real Game 1 board in the running game's session (props and coins from GamePrefs).
 class BoardGame : public IGridGame {
  public:
-  BoardGame() {
+  BoardGame() : board(nullptr, &session) {
     auto level = std::make_shared<LevelData1>();
     level->level = 1;
     level->levelDatas = {{10, 11, 1, 1, 1, ""}, {11, 12, 2, 1, 1, ""}, {12, 22, 3, 1, 1, ""}};
@@ -86,6 +89,7 @@ class BoardGame : public IGridGame {
   bool Withdraw() override { return board.Withdraw(); }
   void SetTimeStarCount(int count) override { board.timeStarCount = count; }
 
+  Game1ShellSession session;
   Game1Board board;
 };
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/ui/ui_notice.h"
+#include "game/modes/mode_table.h"
 #include "game/ui/result/ui_fail.h"
 #include "game/ui/result/ui_pause.h"
 #include "game/ui/result/ui_win.h"

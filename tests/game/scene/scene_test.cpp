@@ -44,25 +44,6 @@ TEST(SceneType, MembersHaveTheirValuesAndNames) {
   EXPECT_EQ(SceneTypeFromName(""), std::nullopt);
 }
 
-TEST(MainGameType, ModesMapToTheirScenes) {
-  struct Case {
-    MainGameType type;
-    int value;
-    const char* name;
-    SceneType scene;
-  };
-  const Case cases[] = {{MainGameType::Game1, 0, "Game1", SceneType::Game1},
-                        {MainGameType::Game2, 1, "Game2", SceneType::Game2},
-                        {MainGameType::Game3, 2, "Game3", SceneType::Game4},
-                        {MainGameType::Game_Conquest, 3, "Game_Conquest", SceneType::Game_Conquest}};
-  for (const Case& c : cases) {
-    EXPECT_EQ(static_cast<int>(c.type), c.value) << c.name;
-    EXPECT_EQ(MainGameTypeName(c.type), c.name);
-    EXPECT_EQ(SceneOf(c.type), c.scene) << c.name;
-  }
-  EXPECT_EQ(SceneOf(static_cast<MainGameType>(9)), SceneType::None);
-}
-
 // Headless, deterministic frames; the scenes "Main" and "Game1" of the transition fixtures, no
 // others, starting in "Main".
 struct GameTransition : ::testing::Test {

@@ -1,0 +1,374 @@
+#include "game/modes/game1/view/game_control.h"
+
+#include <string>
+
+#include "common/camera/camera_mgr.h"
+#include "common/core/base_game_model.h"
+#include "common/utils/screen.h"
+#include "engine/core/desc.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/input/pointer.h"
+#include "engine/render/camera.h"
+#include "engine/render/line_renderer.h"
+#include "engine/runtime/engine.h"
+#include "engine/runtime/object_tweens.h"
+#include "framework/ui/ui_mgr.h"
+#include "framework/ui/ui_notice.h"
+#include "game/modes/game1/levels/level_mgr.h"
+#include "game/modes/game1/view/board_items.h"
+#include "game/modes/game1/view/guide.h"
+#include "game/modes/game1/view/star_hint.h"
+#include "game/modes/mode_table.h"
+#include "game/prefs/game_prefs.h"
+#include "game/scene/transition.h"
+#include "game/ui/economy/economy_hooks.h"
+#include "game/ui/ingame/ui_game.h"
+#include "game/ui/result/ui_win.h"
+
+namespace Game {
+
+namespace {
+
+constexpr float kDeadEndShake = 0.35f;
+constexpr float kDeadEndShakeStrength = 0.08f;
+constexpr const char* kTemplateKeys[] = {"point", "bgLine", "bgLinePath2", "dirObj", "gridDot"};
+
+eng::World*& InstanceWorld() {
+  static eng::World* world = nullptr;
+  return world;
+}
+
+}  // namespace
+
+GameControl* GameControl::Instance() {
+  if (InstanceWorld() != eng::World::Current()) return nullptr;
+  return instance_.get();
+}
+
+GameControl::GameControl() : board_(this, &session_) {}
+
+// --- settings
+
+void GameControl::Load(const eng::DescReader& r) {
+  width = r.Int("width", width);
+  height = r.Int("height", height);
+  wGap = r.Float("wGap", wGap);
+  hGap = r.Float("hGap", hGap);
+  nearDis = r.Float("nearDis", nearDis);
+  parentPath_ = r.String("parent", "");
+  dragLinePath_ = r.String("dragLine", "");
+  starPaths_ = r.Strings("star_Hints");
+  for (const char* key : kTemplateKeys) {
+    if (!r.Has(key)) continue;
+    r.Consume(key);
+    const eng::Json& j = r.json()[key];
+    if (!j.is_object()) {
+      r.Error(key, "must be an object description");
+      continue;
+    }
+    templateJson_[key] = j;
+  }
+}
+
+std::optional<eng::ObjectDesc> GameControl::ParseTemplateSetting(const std::string& key) {
+  auto it = templateJson_.find(key);
+  if (it == templateJson_.end()) return std::nullopt;
+  eng::DescErrors errors;
+  errors.file = "GameControl/" + key;
+  auto desc = eng::ParseTemplate(it->second.dump(), errors.file, GetWorld().Registry(), errors);
+  if (!desc) eng::LogError("GameControl: template " + key + " is not valid: " + errors.Text());
+  return desc;
+}
+
+eng::GameObject* GameControl::FindPath(const std::string& path) const {
+  if (path.empty()) return nullptr;
+  if (eng::GameObject* o = Owner().Find(path)) return o;
+  return GetWorld().FindByPath(path);
+}
+
+// --- lifecycle
+
+void GameControl::Awake() {
+  InstanceWorld() = &GetWorld();
+  instance_ = this;
+  board_.width = width;
+  board_.height = height;
+  board_.wGap = wGap;
+  board_.hGap = hGap;
+  board_.nearDis = nearDis;
+  point_ = ParseTemplateSetting("point");
+  bgLine_ = ParseTemplateSetting("bgLine");
+  bgLinePath2_ = ParseTemplateSetting("bgLinePath2");
+  dirObj_ = ParseTemplateSetting("dirObj");
+  gridDot_ = ParseTemplateSetting("gridDot");
+  if (eng::GameObject* p = FindPath(parentPath_)) parent_ = p->Ref();
+  if (eng::GameObject* d = FindPath(dragLinePath_)) dragLine_ = d->Ref();
+  for (const std::string& path : starPaths_) {
+    eng::GameObject* o = FindPath(path);
+    auto* star = o ? o->GetComponent<Star_Hint>() : nullptr;
+    if (!star) {
+      eng::LogError("GameControl: no hint star at " + path);
+      continue;
+    }
+    stars_.emplace_back(star);
+  }
+  if (eng::GameObject* d = dragLine_.get()) d->SetActive(false);
+  UIGame::SetActiveGame(this);
+  EconomyHooks::RefreshPropsHook() = [] { ZarResFrame::UIMgr::GetUI<UIGame>().RefreshProps(); };
+  Common::BaseGameModel::Instance().RegisterDataUpdate(this);
+}
+
+void GameControl::Start() {
+  const int level = Modes::Game1().ChosenLevel(GamePrefs::Instance());
+  UIGame::Open(level, MainGameType::Game1);
+  LevelData1Ptr data = LevelMgr::Instance().LoadLevel1(level);
+  if (!data) eng::LogError("GameControl: level " + std::to_string(level) + " cannot be played");
+  if (board_.InitGame(std::move(data)) != Game1InitResult::Ok) {
+    LeaveForMissingLevel();
+    return;
+  }
+  BuildBoard();
+  board_.SetColor();
+}
+
+void GameControl::OnDestroy() {
+  Common::BaseGameModel::Instance().UnRegisterDataUpdate(this);
+  if (UIGame::ActiveGame() == this) UIGame::SetActiveGame(nullptr);
+  if (instance_.get() == this) {
+    instance_ = eng::CompRef<GameControl>();
+    InstanceWorld() = nullptr;
+    EconomyHooks::RefreshPropsHook() = nullptr;
+  }
+}
+
+void GameControl::LeaveForMissingLevel() {
+  // Nothing of the player's progress has been touched: show why and go back to the list.
+  levelMissing_ = true;
+  ZarResFrame::UIMgr::GetUI<ZarResFrame::UINotice>().Open("no_level");
+  ZarResFrame::UIMgr::CloseUI<UIGame>();
+  Transition::LoadScene(SceneType::Main);
+}
+
+void GameControl::UpdateData(int32_t code) {
+  if (code != static_cast<int32_t>(Common::BaseModelEventType::RefreshCamMgrBounds)) return;
+  Common::CameraMgr* mgr = Common::CameraMgr::Instance();
+  eng::Camera* cam = eng::Camera::Main(GetWorld());
+  if (mgr && cam) cam->SetOrthographicSize(mgr->GetOrthographicSize());
+}
+
+// --- building
+
+eng::GameObject* GameControl::Make(const std::optional<eng::ObjectDesc>& desc, const char* what) {
+  if (!desc) {
+    eng::LogError(std::string("GameControl: no ") + what + " template");
+    return nullptr;
+  }
+  eng::GameObject* o = eng::Instantiate(GetWorld(), *desc, parent_.get());
+  if (o) o->SetActive(true);
+  return o;
+}
+
+void GameControl::BuildBoard() {
+  if (gridDot_) {
+    // Faint dots on every cell: the grid the figure is drawn on.
+    for (int h = 0; h < board_.height; ++h) {
+      for (int w = 0; w < board_.width; ++w) {
+        eng::GameObject* dot = Make(gridDot_, "grid dot");
+        if (!dot) break;
+        const eng::Vec2 p = board_.GetPos(w, h);
+        dot->SetName("Cell" + std::to_string(10 * h + w));
+        dot->SetLocalPosition({p.x, p.y, kLineDepth + 1.f});
+      }
+    }
+  }
+  const auto& records = board_.levelData()->levelDatas;
+  pointItems_.clear();
+  for (const Game1Point& p : board_.Points()) {
+    eng::GameObject* o = Make(point_, "point");
+    PointItem* item = o ? o->GetComponent<PointItem>() : nullptr;
+    if (!item) {
+      eng::LogError("GameControl: the point template has no PointItem");
+      pointItems_.emplace_back();
+      continue;
+    }
+    item->Init(p.num, p.pos, records[p.recordIndex]);
+    pointItems_.emplace_back(item);
+  }
+  lineItems_.clear();
+  for (const Game1Line& line : board_.Lines()) {
+    eng::GameObject* o = Make(bgLine_, "line");
+    BgLineItem* item = o ? o->GetComponent<BgLineItem>() : nullptr;
+    if (!item) {
+      eng::LogError("GameControl: the line template has no BgLineItem");
+      lineItems_.emplace_back();
+      continue;
+    }
+    eng::GameObject* arrow = line.hasArrow ? Make(dirObj_, "arrow") : nullptr;
+    if (arrow) arrow->SetName(line.key + "_dir");
+    eng::GameObject* line2 = line.hasLine2 ? Make(bgLinePath2_, "double line") : nullptr;
+    if (line2) line2->SetName(line.key + "_2");
+    item->Init(line, line2, arrow);
+    lineItems_.emplace_back(item);
+  }
+}
+
+PointItem* GameControl::GetPointItem(int32_t num) const {
+  const Game1Point* p = board_.GetPointItem(num);
+  if (!p || p->index >= static_cast<int>(pointItems_.size())) return nullptr;
+  return pointItems_[p->index].get();
+}
+
+BgLineItem* GameControl::GetLineItem(const std::string& key) const {
+  auto it = board_.pp_LineDicData().find(key);
+  if (it == board_.pp_LineDicData().end() || it->second >= static_cast<int>(lineItems_.size()))
+    return nullptr;
+  return lineItems_[it->second].get();
+}
+
+eng::LineRenderer* GameControl::DragLine() const {
+  eng::GameObject* d = dragLine_.get();
+  return d ? d->GetComponent<eng::LineRenderer>() : nullptr;
+}
+
+// --- input
+
+void GameControl::Update() {
+  auto* engine = GetWorld().Service<eng::Engine>();
+  if (!engine) return;
+  const eng::Pointer& pointer = engine->GetPointer();
+  Game1Input in;
+  in.pressBegan = pointer.PressedThisFrame();
+  in.pressed = pointer.IsDown() || in.pressBegan;
+  in.released = pointer.ReleasedThisFrame();
+  in.dt = GetWorld().GetTime().deltaTime;
+  const eng::Vec2 px = pointer.Position();
+  if (eng::Camera* cam = eng::Camera::Main(GetWorld())) {
+    const eng::Vec3 w = cam->ScreenToWorld(px);
+    in.worldPos = {w.x, w.y};
+  }
+  // Only a press that begins on a control is tested: the hit test walks every screen control.
+  if (in.pressBegan) in.overControl = Common::Utils::IsPointerOverObject(px);
+  board_.Tick(in);
+}
+
+// --- what the board reports
+
+void GameControl::PlayGuide(int guide) {
+  Guide* g = Guide::Instance();
+  if (!g) return;
+  // The hand traces the first step of the reference solution.
+  if (const LevelData1Ptr& level = board_.levelData()) {
+    for (const LevelDatas1& r : level->levelDatas) {
+      if (r.solutionPosition != 1) continue;
+      g->SetTrack(board_.GetGridDicPos(r.startingGridPosition), board_.GetGridDicPos(r.endGridPositon));
+      break;
+    }
+  }
+  g->PlayGuide(guide);
+}
+
+void GameControl::Refresh2Star(int pointCount) {
+  ZarResFrame::UIMgr::GetUI<UIGame>().Refresh2Star(pointCount);
+}
+
+void GameControl::OnColors(const Game1Colors& colors) {
+  if (eng::LineRenderer* d = DragLine()) {
+    d->SetStartColor(colors.dragLineColor);
+    d->SetEndColor(colors.dragLineColor);
+    if (eng::GameObject* g = d->Owner().Find("Glow"))
+      if (auto* glow = g->GetComponent<eng::LineRenderer>()) {
+        eng::Color c = colors.dragLineColor;
+        c.a = glow->StartColor().a;
+        glow->SetStartColor(c);
+        glow->SetEndColor(c);
+      }
+  }
+  for (const auto& item : pointItems_)
+    if (PointItem* p = item.get()) p->SetColor(colors.pointColor);
+}
+
+void GameControl::OnPointTaken(const Game1Point& point, int noteSound) {
+  (void)point;
+  (void)noteSound;
+  // The tutorial has done its job once the player has started a path.
+  if (Guide* g = Guide::Instance(); g && g->IsPlaying()) g->Stop();
+}
+
+void GameControl::OnPointFx(const Game1Point& point, bool on) {
+  if (PointItem* p = GetPointItem(point.num)) p->SetFx(on);
+}
+
+void GameControl::OnLinePass(const Game1Line& line, bool fullyTraced) {
+  (void)fullyTraced;
+  if (BgLineItem* item = GetLineItem(line.key)) item->SetColor(line, board_.Colors().bgLineColor);
+}
+
+void GameControl::OnLineUnpass(const Game1Line& line) {
+  if (BgLineItem* item = GetLineItem(line.key)) item->SetDefColor(line);
+}
+
+void GameControl::OnDragLineShown(bool shown) {
+  if (eng::GameObject* d = dragLine_.get()) d->SetActive(shown);
+}
+
+void GameControl::OnDragLineMove(eng::Vec3 from, eng::Vec3 to) {
+  eng::LineRenderer* d = DragLine();
+  if (!d) return;
+  d->SetUseWorldSpace(true);
+  d->SetPositions({from, to});
+  if (eng::GameObject* g = d->Owner().Find("Glow"))
+    if (auto* glow = g->GetComponent<eng::LineRenderer>()) {
+      glow->SetUseWorldSpace(true);
+      glow->SetPositions({from, to});
+    }
+}
+
+void GameControl::OnDeadEnd(const Game1Point& point) {
+  // The stuck head shakes; the notice says why.
+  if (PointItem* p = GetPointItem(point.num)) {
+    eng::GameObject& o = p->Owner();
+    eng::KillTweens(&o, true);
+    o.SetLocalPosition({point.pos.x, point.pos.y, kPointDepth});
+    eng::ShakePosition(&o, kDeadEndShake, {kDeadEndShakeStrength, kDeadEndShakeStrength, 0});
+  }
+}
+
+void GameControl::OnWinNext() {
+  ZarResFrame::UIMgr::CloseUI<UIGame>();
+  UIWin::NewOpen();
+}
+
+void GameControl::OnHintMarker(const Game1Point& point, HintMarker marker) {
+  PointItem* p = GetPointItem(point.num);
+  if (!p) return;
+  switch (marker) {
+    case HintMarker::Start:
+      p->SetStartPoint();
+      break;
+    case HintMarker::End:
+      p->SetEndPoint();
+      break;
+    case HintMarker::ClearEnd:
+      p->ClearEndPoint();
+      break;
+  }
+}
+
+void GameControl::OnHintStarsLaunch() { NextHintStar(); }
+
+void GameControl::NextHintStar() {
+  const int i = board_.NextHintStar(static_cast<int>(stars_.size()));
+  if (i < 0) return;
+  if (Star_Hint* star = stars_[i].get()) star->MoveStart();
+}
+
+void RegisterGame1Components(eng::ComponentRegistry& registry) {
+  registry.Register<GameControl>("Game1.GameControl");
+  registry.Register<PointItem>("Game1.PointItem");
+  registry.Register<BgLineItem>("Game1.BgLineItem");
+  registry.Register<Star_Hint>("Game1.Star_Hint");
+  registry.Register<Guide>("Game1.Guide");
+}
+
+}  // namespace Game

@@ -1,0 +1,52 @@
+#pragma once
+// The seam between the in-game screen (UIGame) and the board of the mode being played. Every
+// board answers whether its game has ended (IGameBoard: restart and pause do nothing then); the
+// grid modes (Game 1, Game 2, Game 4) add hints, undo and the countdown's stars (IGridGame). The
+// mode's scene controller implements one of them and registers itself when its scene starts:
+//
+//   class GameControl : public eng::Component, public Game::IGridGame {
+//     void Awake() override { Game::UIGame::SetActiveGame(this); ... }
+//     void OnDestroy() override { Game::UIGame::SetActiveGame(nullptr); }
+//     ...
+//   };
+//
+// Nothing here belongs to one mode: the rules of every grid mode may include this header.
+
+namespace Game {
+
+/// What a press on the hint button did.
+enum class HintRequestResult {
+  None,          ///< no hint left: nothing spent
+  Revealed,      ///< one step of the solution shown (Game 1 shows two on the first hint)
+  OpenCoinOffer  ///< no prop and too few coins: open the coins-for-advert offer; nothing spent
+};
+
+/// What every board tells the screen around it.
+class IGameBoard {
+ public:
+  virtual ~IGameBoard() = default;
+
+  /// True once the level is won (or otherwise over): restart and pause are ignored from then
+  /// on, for instance in the second between the win and the win screen.
+  virtual bool IsGameEnd() const = 0;
+};
+
+/// The board of a grid mode: the in-game screen's hint and undo buttons and its star countdown.
+class IGridGame : public IGameBoard {
+ public:
+  /// The hint button: hint props first, else `hintCoin` coins, else OpenCoinOffer (the screen
+  /// then opens the coins-for-advert offer; nothing is spent). None when no hint is left.
+  virtual HintRequestResult RequestHint(int hintCoin) = 0;
+
+  /// True when at least one move can be taken back (modes without undo answer false).
+  virtual bool PD_IsWithdraw() const { return false; }
+  /// Takes back the newest move, with everything that goes with it in the mode (Game 1's paced
+  /// interstitial); true when a move was taken back.
+  virtual bool Withdraw() { return false; }
+
+  /// The stars still held by the countdown: 2 at the start of a level, 1 once the upper star is
+  /// lost, 0 once the lower one is. The win adds the star every solved level earns.
+  virtual void SetTimeStarCount(int count) = 0;
+};
+
+}  // namespace Game
