@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "engine/core/process_resets.h"
+
 namespace Common {
 
 std::string FormatIndexed(std::string_view format, const std::vector<std::string>& args) {
@@ -37,5 +39,11 @@ bool BuiltInAppFace::PlayRewardedAd(int, std::function<void(bool)> action) {
 
 void BuiltInAppFace::Notice(std::string_view str) { eng::LogInfo("Notice " + std::string(str)); }
 void BuiltInAppFace::NoticeMsg(std::string_view str) { eng::LogInfo("NoticeMsg " + std::string(str)); }
+
+namespace {
+// The façade gets its own behaviour back.
+[[maybe_unused]] const bool kReset =
+    eng::RegisterProcessReset("Common::AppFace", [] { AppFace::AssembleAppFace(nullptr); });
+}  // namespace
 
 }  // namespace Common

@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "engine/core/log.h"
+#include "engine/core/process_resets.h"
 #include "engine/core/world.h"
 
 namespace Common {
@@ -282,5 +283,10 @@ COMMON_ASSET_INSTANTIATE(eng::AudioClip)
 COMMON_ASSET_INSTANTIATE(eng::Texture)
 COMMON_ASSET_INSTANTIATE(eng::SpriteAtlas)
 #undef COMMON_ASSET_INSTANTIATE
+
+namespace {
+[[maybe_unused]] const bool kReset =
+    eng::RegisterProcessReset("AssetFiles", [] { AssetFiles::SetPackagedRoot(""); });
+}  // namespace
 
 }  // namespace Common

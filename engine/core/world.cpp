@@ -333,4 +333,11 @@ void World::UnloadScene(int sceneId) {
                     sceneRoots_.end());
 }
 
+Component* World::InstanceComponent(const InstanceKey& key) const {
+  GameObject* o = Get(key.object);
+  Component* c = o ? o->FindComponentById(key.id) : nullptr;
+  // A component marked for destruction is gone for everyone asking from now on.
+  return c && !c->destroyPending_ && !c->dead_ ? c : nullptr;
+}
+
 }  // namespace eng

@@ -88,6 +88,45 @@ class World {
   }
   ComponentRegistry& Registry() { return *registry_; }
 
+  // --- one instance per world
+  // Scene controllers and managers that exist once per world (GameMgr, a mode's controller)
+  // register here instead of in statics of their own: a second world (a test's fresh engine)
+  // starts with none, and a destroyed instance reads as none at once.
+  //
+  //   void Awake() override { if (!GetWorld().ClaimInstance(this)) { /* a duplicate */ } }
+  //   void OnDestroy() override { GetWorld().ReleaseInstance(this); }
+  //   static GameMgr* Instance() { return eng::World::CurrentInstance<GameMgr>(); }
+
+  /// The live component registered as this world's `T`, or nullptr.
+  template <class T>
+  T* Instance() const {
+    auto it = instances_.find(std::type_index(typeid(T)));
+    return it == instances_.end() ? nullptr : dynamic_cast<T*>(InstanceComponent(it->second));
+  }
+  /// Registers `c` (a component of this world) as its `T`. False, and nothing changes, while
+  /// another live `T` is registered; true when `c` is (or already was) the instance.
+  template <class T>
+  bool ClaimInstance(T* c) {
+    T* held = Instance<T>();
+    if (held && held != c) return false;
+    instances_[std::type_index(typeid(T))] = {c->OwnerRef().handle, c->Id()};
+    return true;
+  }
+  /// Forgets `c` as this world's `T`; false, and nothing changes, when `c` was not it.
+  template <class T>
+  bool ReleaseInstance(const T* c) {
+    auto it = instances_.find(std::type_index(typeid(T)));
+    if (it == instances_.end() || it->second.id != c->Id()) return false;
+    instances_.erase(it);
+    return true;
+  }
+  /// The current world's `T`, or nullptr (no world, or none registered).
+  template <class T>
+  static T* CurrentInstance() {
+    World* w = Current();
+    return w ? w->Instance<T>() : nullptr;
+  }
+
   /// Called when a component is enabled, disabled, added or about to be destroyed, so systems
   /// (renderers, colliders) can keep their lists. Rarely needed: most systems walk the tree.
   uint64_t NextComponentId() { return ++componentSerial_; }
@@ -127,6 +166,12 @@ class World {
   std::unique_ptr<RoutineRunner> routines_;
   std::unique_ptr<ComponentRegistry> registry_;
   std::unordered_map<std::type_index, void*> services_;
+  struct InstanceKey {
+    Handle object;
+    uint64_t id = 0;
+  };
+  Component* InstanceComponent(const InstanceKey& key) const;
+  std::unordered_map<std::type_index, InstanceKey> instances_;
   uint64_t componentSerial_ = 0;
 };
 

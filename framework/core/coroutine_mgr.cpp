@@ -5,9 +5,6 @@
 
 namespace ZarResFrame {
 
-eng::World* CoroutineMgr::world_ = nullptr;
-eng::CompRef<CoroutineMgr> CoroutineMgr::instance;
-
 namespace {
 eng::Routine WaitIE(float duration, std::function<void()> action) {
   co_await eng::WaitForSeconds{duration};
@@ -26,15 +23,15 @@ CoroutineMgr* CoroutineMgr::Instance() {
     eng::LogError("CoroutineMgr: there is no world to run routines in");
     return nullptr;
   }
-  // A handle from another world could name an unrelated slot there, so it counts only in its own.
-  CoroutineMgr* mgr = world == world_ ? instance.get() : nullptr;
-  // An object marked for destruction goes at the end of this frame, and its routines with it.
+  CoroutineMgr* mgr = world->Instance<CoroutineMgr>();
   if (mgr && !mgr->Owner().IsDestroying()) return mgr;
+  // An object marked for destruction goes at the end of this frame, and its routines with it:
+  // a new runner takes over now.
+  if (mgr) world->ReleaseInstance(mgr);
   eng::GameObject* o = world->Create(kObjectName);
   world->DontDestroyOnLoad(o);
   mgr = o->AddComponent<CoroutineMgr>();
-  world_ = world;
-  instance = mgr;
+  world->ClaimInstance(mgr);
   return mgr;
 }
 
@@ -52,11 +49,6 @@ eng::RoutineId CoroutineMgr::WaitForFrame(std::function<void()> action) {
   return StartCoroutine(EndOfFrameIE(std::move(action)));
 }
 
-void CoroutineMgr::OnDestroy() {
-  if (instance.get() == this) {
-    instance = {};
-    world_ = nullptr;
-  }
-}
+void CoroutineMgr::OnDestroy() { GetWorld().ReleaseInstance(this); }
 
 }  // namespace ZarResFrame

@@ -41,8 +41,6 @@ class CoroutineMgr : public eng::Component {
   void OnDestroy() override;
 
  private:
-  static eng::World* world_;                   // the world `instance` lives in
-  static eng::CompRef<CoroutineMgr> instance;  // reads as empty once the object is gone
 };
 
 }  // namespace ZarResFrame

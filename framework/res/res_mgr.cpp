@@ -7,6 +7,7 @@
 #include "common/appface/asset_files.h"
 #include "engine/core/desc.h"
 #include "engine/core/log.h"
+#include "engine/core/process_resets.h"
 #include "engine/core/world.h"
 #include "framework/res/path_helper.h"
 
@@ -212,5 +213,9 @@ bool ResMgr::HasAtlas(std::string_view atlasName) {
 void ResMgr::Reset() { State() = Shared(); }
 
 void RegisterResComponents(eng::ComponentRegistry& registry) { registry.Register<ResMgr>("ResMgr"); }
+
+namespace {
+[[maybe_unused]] const bool kReset = eng::RegisterProcessReset("ResMgr", &ResMgr::Reset);
+}  // namespace
 
 }  // namespace ZarResFrame

@@ -8,6 +8,7 @@
 #include "common/table/tbl_server.h"
 #include "common/web/time_mgr.h"
 #include "engine/core/log.h"
+#include "engine/core/process_resets.h"
 #include "engine/runtime/engine.h"
 #include "framework/res/res_mgr.h"
 #include "framework/ui/ui_mgr.h"
@@ -222,5 +223,13 @@ void AppFaceMgr::Reset() {
   LoadingShown() = nullptr;
   NetError() = {};
 }
+
+namespace {
+[[maybe_unused]] const bool kReset = eng::RegisterProcessReset("AppFaceMgr", [] {
+  AppFaceMgr::Instance().Reset();
+  // The polygon module's façade is all header: its reset is kept here, where it is installed.
+  PuzzleModule::AppFace::AssembleAppFace(nullptr);
+});
+}  // namespace
 
 }  // namespace Game

@@ -8,6 +8,7 @@
 
 #include "common/table/tbl_server.h"
 #include "engine/core/log.h"
+#include "engine/core/process_resets.h"
 #include "engine/core/world.h"
 #include "engine/gfx/gfx.h"
 #include "engine/runtime/engine.h"
@@ -56,15 +57,9 @@ bool IsInside(const fs::path& folder, const fs::path& file) {
 
 }  // namespace
 
-eng::World* PlatformToGame::world_ = nullptr;
-eng::CompRef<PlatformToGame> PlatformToGame::instance;
-
 // --- the one receiver
 
-PlatformToGame* PlatformToGame::Current() {
-  if (world_ != eng::World::Current()) return nullptr;  // a handle of another world means nothing here
-  return instance.get();
-}
+PlatformToGame* PlatformToGame::Current() { return eng::World::CurrentInstance<PlatformToGame>(); }
 
 PlatformToGame* PlatformToGame::Instance() {
   if (PlatformToGame* current = Current()) return current;
@@ -79,13 +74,11 @@ PlatformToGame* PlatformToGame::Instance() {
 }
 
 void PlatformToGame::Awake() {
-  if (Current() && Current() != this) {
+  if (!GetWorld().ClaimInstance(this)) {
     Log("PlatformToGame: a receiver is already awake; this one goes");
     GetWorld().Destroy(&Owner());
     return;
   }
-  world_ = &GetWorld();
-  instance = this;
   GetWorld().DontDestroyOnLoad(&Owner());
   if (eng::Engine* engine = eng::Engine::Current()) {
     // Through the handle, not `this`: a message delivered after the object is gone finds nobody.
@@ -100,10 +93,8 @@ void PlatformToGame::Awake() {
 }
 
 void PlatformToGame::OnDestroy() {
-  if (world_ != &GetWorld() || instance.id != Id()) return;
   // The engine's receiver stays: it finds no receiver now and says so for each message.
-  instance = eng::CompRef<PlatformToGame>();
-  world_ = nullptr;
+  GetWorld().ReleaseInstance(this);
 }
 
 void PlatformToGame::OnMessage(const std::string& method, const std::string& arg) {
@@ -298,6 +289,11 @@ void PlatformToGame::PhotoImage(const std::string& path) {
 void PlatformToGame::SetWebPost(WebPostFunc post) { S().webPost = std::move(post); }
 
 void PlatformToGame::ResetStatics() { S() = Statics(); }
+
+namespace {
+[[maybe_unused]] const bool kReset =
+    eng::RegisterProcessReset("PlatformToGame", &PlatformToGame::ResetStatics);
+}  // namespace
 
 void RegisterPlatformComponents(eng::ComponentRegistry& registry) {
   registry.Register<PlatformToGame>(PlatformToGame::kObjectName);

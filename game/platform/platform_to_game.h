@@ -1,6 +1,6 @@
 #pragma once
 // The receiver of the host's messages: a scene component on the object "PlatformToGame"
-// (registered under that name). The first one to wake becomes `instance`, is kept across scene
+// (registered under that name). The first one to wake becomes its world's instance, is kept across scene
 // changes and installs itself as the engine's host receiver, which hands each message (method,
 // one text argument) to the handler of that name on the main loop. Later receivers destroy
 // their objects. Instance() makes the object when there is none.
@@ -111,8 +111,6 @@ class PlatformToGame : public eng::Component {
   void OnDestroy() override;
 
  private:
-  static eng::World* world_;                     // the world `instance` lives in
-  static eng::CompRef<PlatformToGame> instance;  // empty once its object is gone
 };
 
 /// Registers the scene components of this library ("PlatformToGame").

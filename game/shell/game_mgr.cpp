@@ -5,6 +5,7 @@
 #include "common/audio/audio_mgr.h"
 #include "common/web/time_mgr.h"
 #include "engine/core/log.h"
+#include "engine/core/process_resets.h"
 #include "engine/core/world.h"
 #include "game/ab/ab_polygon_puzzle.h"
 #include "game/appface/app_face_mgr.h"
@@ -22,21 +23,16 @@ GameMgr::TimeSync& TimeSyncSeam() {
 }
 }  // namespace
 
-GameMgr* GameMgr::Instance() {
-  if (world_ != eng::World::Current()) return nullptr;
-  return instance.get();
-}
+GameMgr* GameMgr::Instance() { return eng::World::CurrentInstance<GameMgr>(); }
 
 void GameMgr::Awake() {
-  if (Instance() && Instance() != this) {
+  if (!GetWorld().ClaimInstance(this)) {
     // The start-up scene loaded again: the first manager stays.
     duplicate_ = true;
     eng::LogInfo("GameMgr: already in charge; this one goes");
     GetWorld().Destroy(&Owner());
     return;
   }
-  world_ = &GetWorld();
-  instance = this;
   GetWorld().DontDestroyOnLoad(&Owner());
   AppFaceMgr::Init();
 }
@@ -48,11 +44,7 @@ void GameMgr::Start() {
   Common::AudioMgr::PlayBGM(kBgmId);
 }
 
-void GameMgr::OnDestroy() {
-  if (duplicate_ || world_ != &GetWorld() || instance.id != Id()) return;
-  instance = eng::CompRef<GameMgr>();
-  world_ = nullptr;
-}
+void GameMgr::OnDestroy() { GetWorld().ReleaseInstance(this); }
 
 void GameMgr::Init(bool isLocalTime) {
   if (isInit) return;
@@ -90,9 +82,11 @@ void GameMgr::ResetStatics() {
   winCoinCount = 0;
   timeConfirm = false;
   isInit = false;
-  world_ = nullptr;
-  instance = eng::CompRef<GameMgr>();
   TimeSyncSeam() = nullptr;
 }
+
+namespace {
+[[maybe_unused]] const bool kReset = eng::RegisterProcessReset("GameMgr", &GameMgr::ResetStatics);
+}  // namespace
 
 }  // namespace Game

@@ -67,7 +67,7 @@ class GameMgr : public eng::Component {
   using TimeSync = std::function<Common::Promise<bool>(bool isLocalTime)>;
   static void SetTimeSync(TimeSync sync);
 
-  /// Forgets every static field, the instance and the seam (tests).
+  /// Forgets every static field and the seam (tests; registered with eng::ResetProcessState).
   static void ResetStatics();
 
  protected:
@@ -77,8 +77,6 @@ class GameMgr : public eng::Component {
 
  private:
   bool duplicate_ = false;
-  inline static eng::World* world_ = nullptr;
-  inline static eng::CompRef<GameMgr> instance;
 };
 
 }  // namespace Game

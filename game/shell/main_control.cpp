@@ -15,27 +15,22 @@ std::function<void()>& OpenHome() {
 }
 }  // namespace
 
-MainControl* MainControl::Instance() {
-  if (world_ != eng::World::Current()) return nullptr;
-  return instance.get();
-}
+MainControl* MainControl::Instance() { return eng::World::CurrentInstance<MainControl>(); }
 
 void MainControl::SetOpenHome(std::function<void()> open) { OpenHome() = std::move(open); }
 
 void MainControl::Awake() {
-  world_ = &GetWorld();
-  instance = this;
+  // A later home scene's controller takes over from one still on its way out.
+  if (MainControl* old = GetWorld().Instance<MainControl>(); old && old != this)
+    GetWorld().ReleaseInstance(old);
+  GetWorld().ClaimInstance(this);
 }
 
 void MainControl::Start() {
   if (const auto& open = OpenHome()) open();
 }
 
-void MainControl::OnDestroy() {
-  if (world_ != &GetWorld() || instance.id != Id()) return;
-  instance = eng::CompRef<MainControl>();
-  world_ = nullptr;
-}
+void MainControl::OnDestroy() { GetWorld().ReleaseInstance(this); }
 
 void RegisterShellComponents(eng::ComponentRegistry& registry) {
   registry.Register<GameMgr>("GameMgr");

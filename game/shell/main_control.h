@@ -25,10 +25,6 @@ class MainControl : public eng::Component {
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
-
- private:
-  inline static eng::World* world_ = nullptr;
-  inline static eng::CompRef<MainControl> instance;
 };
 
 /// Registers the scene components of the app shell: "GameMgr", "LoadControl", "MainControl".

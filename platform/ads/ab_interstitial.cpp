@@ -7,6 +7,7 @@
 #include "common/table/tbl_server.h"
 #include "common/utils/time_util.h"
 #include "engine/core/log.h"
+#include "engine/core/process_resets.h"
 #include "platform/bridge/game_to_platform.h"
 
 namespace ZarPlatform {
@@ -112,5 +113,9 @@ bool AB_Interstitial::PD_IsInterstitialAd() {
 }
 
 void AB_Interstitial::PlayAdSuccess() { lastPlayTime = NowSeconds(); }
+
+namespace {
+[[maybe_unused]] const bool kReset = eng::RegisterProcessReset("AB_Interstitial", &AB_Interstitial::Reset);
+}  // namespace
 
 }  // namespace ZarPlatform

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/core/log.h"
+#include "engine/core/process_resets.h"
 #include "platform/ads/ab_interstitial.h"
 #include "platform/appface/app_face.h"
 #include "platform/bridge/game_to_platform.h"
@@ -86,5 +87,9 @@ void AdMgr::Reset() {
   rewardedDic.clear();
   m_adT.clear();
 }
+
+namespace {
+[[maybe_unused]] const bool kReset = eng::RegisterProcessReset("AdMgr", [] { AdMgr::Instance().Reset(); });
+}  // namespace
 
 }  // namespace ZarPlatform

@@ -5,6 +5,7 @@
 
 #include "build_settings.h"
 #include "engine/core/log.h"
+#include "engine/core/process_resets.h"
 #include "engine/runtime/engine.h"
 
 namespace ZarPlatform {
@@ -148,5 +149,10 @@ void GameToPlatform::Reset() {
   host_ = nullptr;
   logEnabled_ = true;
 }
+
+namespace {
+[[maybe_unused]] const bool kReset =
+    eng::RegisterProcessReset("GameToPlatform", [] { GameToPlatform::Instance().Reset(); });
+}  // namespace
 
 }  // namespace ZarPlatform

@@ -19,6 +19,7 @@
 #include "common/appface/asset_files.h"
 #include "common/components/components.h"
 #include "common/components/ui_text.h"
+#include "engine/core/process_resets.h"
 #include "engine/core/scene.h"
 #include "engine/runtime/engine.h"
 #include "engine/text/text_layout.h"
@@ -127,9 +128,7 @@ class LabelFit : public ::testing::Test {
   }
   void TearDown() override {
     engine.reset();
-    Common::AppFace::AssembleAppFace(nullptr);
-    Common::AssetFiles::SetPackagedRoot("");
-    ZarResFrame::ResMgr::Reset();
+    eng::ResetProcessState();
   }
 
   // Where the label's text, at the size it was drawn, leaves its box; empty when it fits.

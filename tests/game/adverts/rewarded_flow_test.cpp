@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/appface/app_face.h"
+#include "engine/core/process_resets.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/host_card.h"
 #include "engine/ui/rect_transform.h"
@@ -36,17 +37,12 @@ class RewardedFlow : public ::testing::Test {
     engine = std::make_unique<eng::Engine>(config);
     ASSERT_TRUE(engine->Init());
     ASSERT_TRUE(eng::InstallHostCards(*engine));
-    ZarPlatform::GameToPlatform::Instance().Reset();
-    ZarPlatform::AdMgr::Instance().Reset();
-    PlatformToGame::ResetStatics();
+    eng::ResetProcessState();
     AppFaceMgr::Init();
     ASSERT_NE(PlatformToGame::Instance(), nullptr);
   }
   void TearDown() override {
-    PlatformToGame::ResetStatics();
-    ZarPlatform::AdMgr::Instance().Reset();
-    ZarPlatform::GameToPlatform::Instance().Reset();
-    Common::AppFace::AssembleAppFace(nullptr);
+    eng::ResetProcessState();
     engine.reset();
     unsetenv("PUZZLES_NO_BROWSER");
   }

@@ -11,6 +11,7 @@
 #include "common/appface/app_face.h"
 #include "common/appface/asset_files.h"
 #include "common/components/components.h"
+#include "engine/core/process_resets.h"
 #include "engine/host/scripted_host.h"
 #include "engine/runtime/engine.h"
 #include "engine/ui/rect_transform.h"
@@ -23,7 +24,6 @@
 #include "platform/bridge/game_to_platform.h"
 #include "polygon/appface/app_face.h"
 #include "tests/engine/store/temp_dir.h"
-#include "tests/support/game_services_reset.h"
 #include "tests/support/headless_engine.h"
 #include "tests/support/scripted_engine.h"
 
@@ -43,17 +43,15 @@ class HomeFixture : public ::testing::Test {
     ZarResFrame::RegisterUIComponents(engine->GetWorld().Registry());
     Common::RegisterComponents(engine->GetWorld().Registry());
     RegisterViewComponents(engine->GetWorld().Registry());
-    ZarResFrame::ResMgr::Reset();
+    eng::ResetProcessState();
     Common::AssetFiles::SetPackagedRoot(std::string(PUZZLES_BINARY_DIR) + "/content/Resources");
-    ZarPlatform::GameToPlatform::Instance().Reset();
-    AppFaceMgr::Instance().Reset();
     AppFaceMgr::Init();
     GameMgr::ResetStatics();
     ASSERT_NE(ZarResFrame::UIMgr::EnsureInstance(), nullptr);
   }
   void TearDown() override {
     engine.reset();
-    test_support::ResetGameServices();
+    eng::ResetProcessState();
   }
 
   /// A scene called `name` with nothing in it.

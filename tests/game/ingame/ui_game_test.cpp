@@ -20,6 +20,7 @@
 #include "common/components/components.h"
 #include "common/table/tbl_language.h"
 #include "common/utils/random.h"
+#include "engine/core/process_resets.h"
 #include "engine/core/world.h"
 #include "engine/runtime/engine.h"
 #include "engine/ui/event_system.h"
@@ -103,12 +104,7 @@ class UIGameTest : public ::testing::Test {
     Transition::curSceneType = SceneType::None;
     Common::AudioMgr::Reset();
     engine.reset();
-    AppFaceMgr::Instance().Reset();
-    Common::AppFace::AssembleAppFace(nullptr);
-    ZarPlatform::AppFace::AssembleAppFace(nullptr);
-    PuzzleModule::AppFace::AssembleAppFace(nullptr);
-    Common::AssetFiles::SetPackagedRoot("");
-    ZarResFrame::ResMgr::Reset();
+    eng::ResetProcessState();
   }
 
   void Start(int width, int height, float safeTop, float safeBottom) {
@@ -121,9 +117,8 @@ class UIGameTest : public ::testing::Test {
     ASSERT_TRUE(engine);
     ZarResFrame::RegisterUIComponents(engine->GetWorld().Registry());
     Common::RegisterComponents(engine->GetWorld().Registry());
-    ZarResFrame::ResMgr::Reset();
+    eng::ResetProcessState();
     Common::AssetFiles::SetPackagedRoot(std::string(PUZZLES_BINARY_DIR) + "/content/Resources");
-    AppFaceMgr::Instance().Reset();
     AppFaceMgr::Init();
     Common::AudioMgr::Reset();
     ASSERT_NE(UIMgr::EnsureInstance(), nullptr);

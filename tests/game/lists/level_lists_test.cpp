@@ -11,6 +11,7 @@
 #include "common/appface/app_face.h"
 #include "common/appface/asset_files.h"
 #include "common/components/components.h"
+#include "engine/core/process_resets.h"
 #include "engine/host/scripted_host.h"
 #include "engine/runtime/engine.h"
 #include "engine/ui/canvas.h"
@@ -31,7 +32,6 @@
 #include "platform/bridge/game_to_platform.h"
 #include "polygon/appface/app_face.h"
 #include "tests/engine/store/temp_dir.h"
-#include "tests/support/game_services_reset.h"
 #include "tests/support/headless_engine.h"
 #include "tests/support/scripted_engine.h"
 
@@ -53,13 +53,8 @@ class LevelListsTest : public ::testing::Test {
     ZarResFrame::RegisterUIComponents(registry);
     Common::RegisterComponents(registry);
     RegisterViewComponents(registry);
-    ZarResFrame::ResMgr::Reset();
+    eng::ResetProcessState();
     Common::AssetFiles::SetPackagedRoot(std::string(PUZZLES_BINARY_DIR) + "/content/Resources");
-    ZarPlatform::GameToPlatform::Instance().Reset();
-    ZarPlatform::AdMgr::Instance().Reset();
-    PlatformToGame::ResetStatics();
-    GameMgr::ResetStatics();
-    AppFaceMgr::Instance().Reset();
     AppFaceMgr::Init();
     ASSERT_NE(PlatformToGame::Instance(), nullptr);
     ASSERT_NE(ZarResFrame::UIMgr::EnsureInstance(), nullptr);
@@ -70,10 +65,9 @@ class LevelListsTest : public ::testing::Test {
   void TearDown() override {
     lists.clear();
     UIScrPanelBase::OpenRate() = [] { UIRateUs::NewOpen(); };
-    GameMgr::ResetStatics();
-    PlatformToGame::ResetStatics();
+    eng::ResetProcessState();
     engine.reset();
-    test_support::ResetGameServices();
+    eng::ResetProcessState();
   }
 
   eng::GameObject* Ui(const std::string& name, eng::GameObject* parent) {

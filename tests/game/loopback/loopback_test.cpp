@@ -13,6 +13,7 @@
 #include "common/table/tbl_server.h"
 #include "common/utils/time_util.h"
 #include "common/web/time_mgr.h"
+#include "engine/core/process_resets.h"
 #include "engine/host/scripted_host.h"
 #include "engine/runtime/engine.h"
 #include "game/appface/app_face_mgr.h"
@@ -40,11 +41,7 @@ class LoopbackTest : public ::testing::Test {
   }
   void TearDown() override {
     if (server) server->Stop();
-    ZarPlatform::AB_Interstitial::Reset();
-    ZarPlatform::AdMgr::Instance().Reset();
-    ZarPlatform::GameToPlatform::Instance().Reset();
-    PlatformToGame::ResetStatics();
-    AppFaceMgr::Instance().Reset();
+    eng::ResetProcessState();
     Common::TimeMgr::Instance().Reset();
     Common::TBL_Server::Instance().RestartLoadData("[]");
     engine.reset();

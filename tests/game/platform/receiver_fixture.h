@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/table/tbl_server.h"
+#include "engine/core/process_resets.h"
 #include "engine/host/scripted_host.h"
 #include "engine/runtime/engine.h"
 #include "game/platform/platform_to_game.h"
@@ -42,9 +43,7 @@ struct Post {
 class ReceiverTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PlatformToGame::ResetStatics();
-    ZarPlatform::GameToPlatform::Instance().Reset();
-    ZarPlatform::AdMgr::Instance().Reset();
+    eng::ResetProcessState();
     ZarPlatform::AppFace::AssembleAppFace(&face);
     PlatformToGame::SetWebPost([this](std::string_view url, const PlatformToGame::WebForm& form) {
       Common::Promise<bool, std::string> reply;
@@ -58,10 +57,7 @@ class ReceiverTest : public ::testing::Test {
   }
   void TearDown() override {
     engine.reset();
-    PlatformToGame::ResetStatics();
-    ZarPlatform::GameToPlatform::Instance().Reset();
-    ZarPlatform::AdMgr::Instance().Reset();
-    ZarPlatform::AppFace::AssembleAppFace(nullptr);
+    eng::ResetProcessState();
   }
 
   // A new engine over the same data folder: a restart of the game.

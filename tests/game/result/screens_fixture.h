@@ -12,6 +12,7 @@
 #include "common/appface/asset_files.h"
 #include "common/components/components.h"
 #include "common/table/tbl_language.h"
+#include "engine/core/process_resets.h"
 #include "engine/host/scripted_host.h"
 #include "engine/runtime/engine.h"
 #include "engine/ui/event_system.h"
@@ -31,7 +32,6 @@
 #include "platform/bridge/game_to_platform.h"
 #include "polygon/appface/app_face.h"
 #include "tests/engine/store/temp_dir.h"
-#include "tests/support/game_services_reset.h"
 #include "tests/support/headless_engine.h"
 #include "tests/support/scripted_engine.h"
 
@@ -55,14 +55,8 @@ class ScreensFixture : public ::testing::Test {
     engine->Scenes().SetSceneDir(std::string(PUZZLES_SOURCE_DIR) + "/tests/game/result/fixtures/scenes");
     ZarResFrame::RegisterUIComponents(engine->GetWorld().Registry());
     Common::RegisterComponents(engine->GetWorld().Registry());
-    ZarResFrame::ResMgr::Reset();
+    eng::ResetProcessState();
     Common::AssetFiles::SetPackagedRoot(std::string(PUZZLES_BINARY_DIR) + "/content/Resources");
-    ZarPlatform::GameToPlatform::Instance().Reset();
-    ZarPlatform::AdMgr::Instance().Reset();
-    ZarPlatform::AB_Interstitial::Reset();
-    PlatformToGame::ResetStatics();
-    GameMgr::ResetStatics();
-    AppFaceMgr::Instance().Reset();
     AppFaceMgr::Init();
     UIWin::ResetCounters();
     EconomyHooks::Reset();
@@ -77,7 +71,7 @@ class ScreensFixture : public ::testing::Test {
     EconomyHooks::Reset();
     GamePrefs::Instance().SetNowTime({});
     engine.reset();
-    test_support::ResetGameServices();
+    eng::ResetProcessState();
   }
 
   /// The game clock's day (noon), for the daily entries.

@@ -11,6 +11,7 @@
 #include "common/appface/asset_files.h"
 #include "common/components/components.h"
 #include "common/web/time_mgr.h"
+#include "engine/core/process_resets.h"
 #include "engine/core/world.h"
 #include "engine/host/scripted_host.h"
 #include "engine/ui/graphic.h"
@@ -70,18 +71,11 @@ class StartFlow : public ::testing::Test {
     Common::AssetFiles::SetPackagedRoot("");
   }
   void ResetAll() {
-    GameMgr::ResetStatics();
-    PlatformToGame::ResetStatics();
+    eng::ResetProcessState();
     UILoad::isAuthentication = false;
     UILoad::SetPrivatcyOpener(nullptr);
     MainControl::SetOpenHome(nullptr);
-    AppFaceMgr::Instance().Reset();
-    ZarPlatform::GameToPlatform::Instance().Reset();
-    ZarPlatform::AdMgr::Instance().Reset();
-    Common::AppFace::AssembleAppFace(nullptr);
-    ZarPlatform::AppFace::AssembleAppFace(nullptr);
-    PuzzleModule::AppFace::AssembleAppFace(nullptr);
-    ZarResFrame::ResMgr::Reset();
+    eng::ResetProcessState();
   }
 
   // Starts the "Load" scene; `accepted`: the privacy terms were accepted on an earlier run.

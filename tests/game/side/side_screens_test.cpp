@@ -17,6 +17,7 @@
 #include "common/table/tbl_audio.h"
 #include "common/table/tbl_server.h"
 #include "engine/core/log.h"
+#include "engine/core/process_resets.h"
 #include "engine/host/scripted_host.h"
 #include "engine/runtime/audio_source.h"
 #include "engine/runtime/engine.h"
@@ -52,10 +53,8 @@ class SideScreensTest : public ::testing::Test {
     host = eng::test::InstallScriptedHost(*engine);
     ZarResFrame::RegisterUIComponents(engine->GetWorld().Registry());
     Common::RegisterComponents(engine->GetWorld().Registry());
-    ZarResFrame::ResMgr::Reset();
+    eng::ResetProcessState();
     Common::AssetFiles::SetPackagedRoot(std::string(PUZZLES_BINARY_DIR) + "/content/Resources");
-    ZarPlatform::GameToPlatform::Instance().Reset();
-    AppFaceMgr::Instance().Reset();
     AppFaceMgr::Init();
     Common::AudioMgr::Reset();
     UINetError::ResetCount();
@@ -72,14 +71,8 @@ class SideScreensTest : public ::testing::Test {
     UIMoreGame::OpenPolygon() = nullptr;
     Common::AudioMgr::Reset();
     engine.reset();
-    AppFaceMgr::Instance().Reset();
-    Common::AppFace::AssembleAppFace(nullptr);
-    ZarPlatform::AppFace::AssembleAppFace(nullptr);
-    PuzzleModule::AppFace::AssembleAppFace(nullptr);
-    ZarPlatform::GameToPlatform::Instance().Reset();
+    eng::ResetProcessState();
     Common::TBL_Server::Instance().RestartLoadData("[]");
-    Common::AssetFiles::SetPackagedRoot("");
-    ZarResFrame::ResMgr::Reset();
   }
 
   void Run(float seconds) {

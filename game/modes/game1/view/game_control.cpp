@@ -34,17 +34,9 @@ constexpr float kDeadEndShake = 0.35f;
 constexpr float kDeadEndShakeStrength = 0.08f;
 constexpr const char* kTemplateKeys[] = {"point", "bgLine", "bgLinePath2", "dirObj", "gridDot"};
 
-eng::World*& InstanceWorld() {
-  static eng::World* world = nullptr;
-  return world;
-}
-
 }  // namespace
 
-GameControl* GameControl::Instance() {
-  if (InstanceWorld() != eng::World::Current()) return nullptr;
-  return instance_.get();
-}
+GameControl* GameControl::Instance() { return eng::World::CurrentInstance<GameControl>(); }
 
 GameControl::GameControl() : board_(this, &session_) {}
 
@@ -90,8 +82,10 @@ eng::GameObject* GameControl::FindPath(const std::string& path) const {
 // --- lifecycle
 
 void GameControl::Awake() {
-  InstanceWorld() = &GetWorld();
-  instance_ = this;
+  // The scene being left may still hold its controller for the rest of the frame.
+  if (GameControl* old = GetWorld().Instance<GameControl>(); old && old != this)
+    GetWorld().ReleaseInstance(old);
+  GetWorld().ClaimInstance(this);
   board_.width = width;
   board_.height = height;
   board_.wGap = wGap;
@@ -135,11 +129,7 @@ void GameControl::Start() {
 void GameControl::OnDestroy() {
   Common::BaseGameModel::Instance().UnRegisterDataUpdate(this);
   if (UIGame::ActiveGame() == this) UIGame::SetActiveGame(nullptr);
-  if (instance_.get() == this) {
-    instance_ = eng::CompRef<GameControl>();
-    InstanceWorld() = nullptr;
-    EconomyHooks::RefreshPropsHook() = nullptr;
-  }
+  if (GetWorld().ReleaseInstance(this)) EconomyHooks::RefreshPropsHook() = nullptr;
 }
 
 void GameControl::LeaveForMissingLevel() {

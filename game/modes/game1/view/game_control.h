@@ -121,8 +121,6 @@ class GameControl : public eng::Component,
   std::vector<eng::CompRef<PointItem>> pointItems_;  // by point index
   std::vector<eng::CompRef<BgLineItem>> lineItems_;  // by line index
   bool levelMissing_ = false;
-
-  inline static eng::CompRef<GameControl> instance_;
 };
 
 /// Registers GameControl, PointItem, BgLineItem, Star_Hint and Guide.

@@ -19,6 +19,7 @@
 #include "common/audio/audio_mgr.h"
 #include "common/scramble/text_scramble.h"
 #include "common/table/tbl_language.h"
+#include "engine/core/process_resets.h"
 #include "engine/core/world.h"
 #include "engine/input/pointer.h"
 #include "engine/render/camera.h"
@@ -48,7 +49,6 @@
 #include "platform/bridge/game_to_platform.h"
 #include "polygon/appface/app_face.h"
 #include "tests/engine/store/temp_dir.h"
-#include "tests/support/game_services_reset.h"
 #include "tests/support/headless_engine.h"
 #include "tests/support/scripted_engine.h"
 
@@ -82,14 +82,8 @@ class Game1SceneTest : public ::testing::Test {
     host = eng::test::InstallScriptedHost(*engine);
     host->SetAnswer("PlayInterstitialAd", "1");
     app::RegisterGameComponents(engine->GetWorld().Registry());
-    ZarResFrame::ResMgr::Reset();
+    eng::ResetProcessState();
     Common::AssetFiles::SetPackagedRoot(std::string(PUZZLES_BINARY_DIR) + "/content/Resources");
-    ZarPlatform::GameToPlatform::Instance().Reset();
-    ZarPlatform::AdMgr::Instance().Reset();
-    ZarPlatform::AB_Interstitial::Reset();
-    PlatformToGame::ResetStatics();
-    GameMgr::ResetStatics();
-    AppFaceMgr::Instance().Reset();
     Common::AudioMgr::Reset();
     app::StartGameServices(*engine);
     LevelMgr::Instance().levelData1 = nullptr;
@@ -102,7 +96,7 @@ class Game1SceneTest : public ::testing::Test {
     LevelMgr::Instance().SetTextSource({});
     Common::AudioMgr::Reset();
     engine.reset();
-    test_support::ResetGameServices();
+    eng::ResetProcessState();
   }
 
   // Loads the shipped scene for `level` and lets it start.
