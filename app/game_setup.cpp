@@ -11,7 +11,7 @@
 #include "framework/ui/ui_base.h"
 #include "framework/ui/ui_mgr.h"
 #include "game/appface/app_face_mgr.h"
-#include "game/modes/game1/view/game_control.h"
+#include "game/modes/mode_components.h"
 #include "game/platform/platform_to_game.h"
 #include "game/shell/main_control.h"
 #include "game/ui/economy/economy_hooks.h"
@@ -32,7 +32,7 @@ void RegisterGameComponents(eng::ComponentRegistry& registry) {
   Game::RegisterPlatformComponents(registry);
   Game::RegisterShellComponents(registry);
   Game::RegisterViewComponents(registry);
-  Game::RegisterGame1Components(registry);
+  Game::RegisterModeComponents(registry);
 }
 
 void StartGameServices(eng::Engine& engine) {

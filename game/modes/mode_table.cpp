@@ -151,6 +151,11 @@ int ModeInfo::PassedCount(const GamePrefs& prefs) const {
   return progress.passed ? (prefs.*progress.passed)() : 0;
 }
 
+SceneType ModeInfo::EntryScene(const GamePrefs& prefs) const {
+  const bool guided = home.guideDone && !(prefs.*home.guideDone)();
+  return guided ? home.guideScene : home.scene;
+}
+
 namespace Modes {
 
 std::span<const ModeInfo> All() { return Table(); }

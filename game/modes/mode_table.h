@@ -112,6 +112,9 @@ struct ModeInfo {
   void Choose(GamePrefs& prefs, int level) const;
   /// Levels passed; 0 for a star list.
   int PassedCount(const GamePrefs& prefs) const;
+  /// The scene the home screen's shortcut opens: the tutorial while it is not done, else the
+  /// mode's scene.
+  SceneType EntryScene(const GamePrefs& prefs) const;
 };
 
 namespace Modes {

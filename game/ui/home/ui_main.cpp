@@ -294,8 +294,7 @@ void UIMain::StartMode(const ModeInfo& mode) {
     OpenScreen(mode.home.screen);
     return;
   }
-  const bool guided = mode.home.guideDone && !(GamePrefs::Instance().*mode.home.guideDone)();
-  LoadScene(guided ? mode.home.guideScene : mode.home.scene);
+  LoadScene(mode.EntryScene(GamePrefs::Instance()));
 }
 
 void UIMain::StartLevel(const ModeInfo& mode, int level) {

@@ -2,7 +2,9 @@
 
 #include "common/components/ui_button.h"
 #include "game/appface/app_face_mgr.h"
+#include "game/modes/mode_table.h"
 #include "game/scene/transition.h"
+#include "game/shell/game_mgr.h"
 #include "platform/ads/ad_types.h"
 
 namespace Game {
@@ -22,7 +24,8 @@ void UIFail::BackBt() {
 void UIFail::RestartBt() {
   if (!IsShow()) return;
   AppFaceMgr::Instance().PlayInterstitialAd(static_cast<int>(ZarPlatform::AdInterstitialType::Restart));
-  Transition::LoadScene(SceneType::Game_Conquest, [this] { Close(); });
+  // The level lost is of the mode its list started last (only conquest levels are lost today).
+  Transition::LoadScene(SceneOf(GameMgr::mainGameType), [this] { Close(); });
 }
 
 }  // namespace Game

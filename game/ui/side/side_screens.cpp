@@ -10,6 +10,7 @@
 #include "framework/ui/ui_notice.h"
 #include "game/appface/app_face_mgr.h"
 #include "game/platform/platform_to_game.h"
+#include "game/modes/mode_table.h"
 #include "game/prefs/game_prefs.h"
 #include "game/scene/transition.h"
 #include "game/ui/side/page_opener.h"
@@ -218,10 +219,12 @@ void LeaveFor(UIMoreGame& ui, SceneType scene) {
 }  // namespace
 
 void UIMoreGame::LayeStackingClick() {
-  LeaveFor(*this, GamePrefs::Instance().GameGuide3() ? SceneType::Game3 : SceneType::Game3Guide);
+  if (const ModeInfo* m = Modes::Find("game3")) LeaveFor(*this, m->EntryScene(GamePrefs::Instance()));
 }
 
-void UIMoreGame::FruitClick() { LeaveFor(*this, SceneType::Game5); }
+void UIMoreGame::FruitClick() {
+  if (const ModeInfo* m = Modes::Find("game5")) LeaveFor(*this, m->EntryScene(GamePrefs::Instance()));
+}
 
 // --- account and network
 

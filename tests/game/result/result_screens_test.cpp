@@ -219,6 +219,8 @@ TEST_F(ResultScreens, FailButtonsAskForTheirInterstitialAndLoadTheirScene) {
   const Case cases[] = {{"Root/RestartBt", "Restart", "Game_Conquest"},
                         {"Root/BackBt", "Home", "Main"},
                         {"Root/RestartBt", "Restart", "Game_Conquest"}};
+  // A lost level is a conquest level, started from its list.
+  GameMgr::mainGameType = MainGameType::Game_Conquest;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
     auto& fail = UIMgr::OpenUI<UIFail>();

@@ -1,0 +1,12 @@
+#include "game/modes/mode_components.h"
+
+#include "game/modes/game1/view/game_control.h"
+
+namespace Game {
+
+void RegisterModeComponents(eng::ComponentRegistry& registry) {
+  // One line per mode with a scene of its own, in the mode table's order.
+  RegisterGame1Components(registry);
+}
+
+}  // namespace Game
