@@ -99,11 +99,6 @@ Game1InitResult Game1Board::InitGame(LevelData1Ptr level) {
     line.hasArrow = r.IsOneWay();
     line.hasLine2 = r.IsDouble();
     if (line.hasArrow) Point(r.startingGridPosition)->dirPoints.push_back(r.endGridPositon);
-    // A double line shows its double graphic until the first pass; an arrow stands for the
-    // own line of a one-way line until it is traced.
-    line.line2Shown = line.hasLine2;
-    line.lineShown = !line.hasLine2 && !line.hasArrow;
-    line.arrowShown = line.hasArrow;
     ppLineDic_.emplace(line.key, line.index);
     lines_.push_back(std::move(line));
   }
@@ -264,39 +259,14 @@ bool Game1Board::ChoosePointItem(Game1Point* from, Game1Point& to) {
 }
 
 bool Game1Board::PassLine(Game1Line& line) {
-  if (line.hasArrow) {
-    line.arrowShown = false;
-    line.lineShown = true;
-    line.width = kLineWidthTraced;
-  }
   ++line.count;
-  bool fully = true;
-  if (line.pathTag == 2 && line.line2Shown) {
-    line.line2Shown = false;
-    line.lineShown = true;
-    line.width = kLineWidthUntraced;
-    line.traced = false;
-    fully = false;
-  } else {
-    line.traced = true;
-    line.width = kLineWidthTraced;
-  }
+  const bool fully = line.Traced();
   if (listener_) listener_->OnLinePass(line, fully);
   return fully;
 }
 
 void Game1Board::UnpassLine(Game1Line& line) {
-  if (line.hasArrow) {
-    line.arrowShown = true;
-    line.lineShown = false;
-  }
-  line.width = kLineWidthUntraced;
-  line.traced = false;
   --line.count;
-  if (line.count == 0 && line.pathTag == 2 && !line.line2Shown) {
-    line.line2Shown = true;
-    line.lineShown = false;
-  }
   if (listener_) listener_->OnLineUnpass(line);
 }
 

@@ -18,10 +18,6 @@ inline constexpr float kPointDepth = -1.f;
 inline constexpr float kLineDepth = 1.f;
 inline constexpr float kDragLineDepth = -2.f;
 
-/// Widths of a line's own graphic: untraced (and the first pass of a double line), traced.
-inline constexpr float kLineWidthUntraced = 0.05f;
-inline constexpr float kLineWidthTraced = 0.1f;
-
 /// One point of the level.
 struct Game1Point {
   int index = 0;        ///< creation order (the order grid numbers are first named by the records)
@@ -38,22 +34,22 @@ struct Game1Point {
   bool HasDirPoint(int32_t n) const;
 };
 
-/// One line of the level and what its graphics show. The view redraws a line from these fields
-/// whenever the board reports a pass or an undone pass.
+/// One line of the level and the passes made over it. What its graphics show follows from these
+/// fields alone (the view's Game1LineLook); the board reports every pass and undone pass.
 struct Game1Line {
-  int index = 0;                     ///< file order
-  std::string key;                   ///< "12_34"
-  LevelDatas1 levelDatas;            ///< its record
-  int32_t pathTag = 1;               ///< 2: needs two passes
-  int count = 0;                     ///< passes made, 0..2
-  eng::Vec3 pos1, pos2;              ///< the two ends (start and end of the record), at kLineDepth
-  bool hasLine2 = false;             ///< has the double-line graphic (pathTag 2)
-  bool hasArrow = false;             ///< has the one-way arrow (direction 2)
-  bool lineShown = true;             ///< the own line is shown
-  bool line2Shown = false;           ///< the double-line graphic is shown
-  bool arrowShown = false;           ///< the arrow is shown (it stands for the untraced own line)
-  float width = kLineWidthUntraced;  ///< the own line's width
-  bool traced = false;               ///< traced look (line colour at both ends) instead of the untraced one
+  int index = 0;           ///< file order
+  std::string key;         ///< "12_34"
+  LevelDatas1 levelDatas;  ///< its record
+  int32_t pathTag = 1;     ///< 2: needs two passes
+  int count = 0;           ///< passes made, 0..2
+  eng::Vec3 pos1, pos2;    ///< the two ends (start and end of the record), at kLineDepth
+  bool hasLine2 = false;   ///< a double line (pathTag 2)
+  bool hasArrow = false;   ///< a one-way line (direction 2)
+
+  /// Passes the line needs: 2 for a double line, else 1.
+  int PassesNeeded() const { return pathTag == 2 ? 2 : 1; }
+  /// Every pass it needs is made.
+  bool Traced() const { return count >= PassesNeeded(); }
 };
 
 /// One move: the line it traced (-1 for the move that took the first point) and the point reached.

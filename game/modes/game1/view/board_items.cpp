@@ -249,7 +249,7 @@ bool BgLineItem::SetColor(const Game1Line& line, eng::Color bgLineColor) {
   tracedColor_ = bgLineColor;
   count_ = line.count;
   Show(line);
-  return line.traced;
+  return line.Traced();
 }
 
 void BgLineItem::SetDefColor(const Game1Line& line) {
@@ -258,14 +258,15 @@ void BgLineItem::SetDefColor(const Game1Line& line) {
 }
 
 void BgLineItem::Show(const Game1Line& line) {
-  Shown(line2_, line.line2Shown);
-  Shown(dirGame_, line.arrowShown);
+  const Game1LineLook look = LookOf(line);
+  Shown(line2_, look.line2Shown);
+  Shown(dirGame_, look.arrowShown);
   eng::LineRenderer* l = line_.get();
   if (!l) return;
-  l->SetEnabled(line.lineShown);
-  l->SetWidth(line.width);
+  l->SetEnabled(look.lineShown);
+  l->SetWidth(look.width);
   l->SetTextureMode(eng::LineTextureMode::Tile);
-  if (line.traced) {
+  if (look.traced) {
     SetSprite(l, okmaterial);
     l->SetMaterialTextureScale({1, 1});
     l->SetStartColor(tracedColor_);
@@ -277,10 +278,10 @@ void BgLineItem::Show(const Game1Line& line) {
     l->SetEndColor(defColor_);
   }
   if (eng::LineRenderer* g = glow_.get()) {
-    g->SetEnabled(line.lineShown);
+    g->SetEnabled(look.lineShown);
     eng::Color c = glowDefColor_;
     float w = kGlowUntraced;
-    if (line.traced) {
+    if (look.traced) {
       c = tracedColor_;
       c.a = kGlowTracedAlpha;
       w = kGlowTraced;

@@ -15,6 +15,7 @@
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
 #include "game/modes/game1/rules/game1_types.h"
+#include "game/modes/game1/view/line_look.h"
 
 namespace eng {
 class LineRenderer;

@@ -113,6 +113,10 @@ class RecordingView : public Game1BoardListener {
   void OnDragLineShown(bool shown) override { dragShown.push_back(shown); }
   void OnDeadEnd(const Game1Point& point) override { deadEnds.push_back(point.num); }
   void OnWin(int stars) override { wins.push_back(stars); }
+  void OnLinePass(const Game1Line& line, bool fullyTraced) override {
+    passes.push_back({line.key, fullyTraced});
+  }
+  void OnLineUnpass(const Game1Line& line) override { unpasses.push_back(line.key); }
   void OnWinNext() override { ++winNext; }
   void OnHintMarker(const Game1Point& point, HintMarker marker) override {
     markers.push_back({point.num, marker});
@@ -122,6 +126,8 @@ class RecordingView : public Game1BoardListener {
   std::vector<int> guides, starCounts, taken, notes, deadEnds, wins;
   std::vector<bool> dragShown;
   std::vector<std::pair<int, HintMarker>> markers;
+  std::vector<std::pair<std::string, bool>> passes;
+  std::vector<std::string> unpasses;
   int winNext = 0;
   int starsLaunched = 0;
 };
@@ -188,12 +194,13 @@ TEST_F(BoardTest, SetUpMakesPointsInFirstSeenOrderAndRegistersEveryLine) {
   EXPECT_EQ(board.pp_LineDic().size(), 4u);
   EXPECT_EQ(board.pp_LineDicData().size(), 4u);
   EXPECT_EQ(board.GetPointItem(74)->dirPoints, std::vector<int32_t>{66});
-  // The double line shows its double graphic; the one-way line its arrow.
-  EXPECT_TRUE(Line("64_74").line2Shown);
-  EXPECT_FALSE(Line("64_74").lineShown);
-  EXPECT_TRUE(Line("66_74").arrowShown);
-  EXPECT_FALSE(Line("66_74").lineShown);
-  EXPECT_TRUE(Line("64_65").lineShown);
+  // The double line needs two passes; the one-way line runs from 66 to 74 only.
+  EXPECT_TRUE(Line("64_74").hasLine2);
+  EXPECT_EQ(Line("64_74").PassesNeeded(), 2);
+  EXPECT_TRUE(Line("66_74").hasArrow);
+  EXPECT_EQ(Line("66_74").PassesNeeded(), 1);
+  EXPECT_FALSE(Line("64_65").hasLine2 || Line("64_65").hasArrow);
+  for (const Game1Line& l : board.Lines()) EXPECT_EQ(l.count, 0) << l.key;
   EXPECT_EQ(board.curPointItem(), nullptr);
 
   Load({R(64, 65, 1)}, 2);
@@ -242,8 +249,7 @@ TEST_F(BoardTest, OneWayLinesAndTheDeadEnd) {
   Trace({12, 34});
   EXPECT_EQ(Cur(), 34);
   EXPECT_EQ(board_->lineCount(), 1);
-  EXPECT_TRUE(Line("12_34").lineShown);
-  EXPECT_FALSE(Line("12_34").arrowShown);
+  EXPECT_TRUE(Line("12_34").Traced());
 
   // Backwards is refused silently, and a first point with only an incoming one-way line gives
   // no notice by itself.
@@ -271,15 +277,15 @@ TEST_F(BoardTest, DoubleLineNeedsTwoPasses) {
   Trace({64, 65});
   const Game1Line& line = Line("64_65");
   EXPECT_EQ(line.count, 1);
-  EXPECT_FALSE(line.line2Shown);
-  EXPECT_TRUE(line.lineShown);
-  EXPECT_FALSE(line.traced);  // looks like an ordinary untraced line
+  EXPECT_FALSE(line.Traced());
+  EXPECT_EQ(view_.passes, (std::vector<std::pair<std::string, bool>>{{"64_65", false}}));
   EXPECT_EQ(board_->pp_LineDic().count("64_65"), 1u);
   EXPECT_EQ(board_->lineCount(), 0);
 
   Trace({65, 64});
   EXPECT_EQ(line.count, 2);
-  EXPECT_TRUE(line.traced);
+  EXPECT_TRUE(line.Traced());
+  EXPECT_EQ(view_.passes.back(), (std::pair<std::string, bool>{"64_65", true}));
   EXPECT_EQ(board_->pp_LineDic().count("64_65"), 0u);
   EXPECT_EQ(board_->lineCount(), 1);
   // A traced line cannot be taken a third time.
@@ -503,16 +509,15 @@ TEST_F(BoardTest, UndoTakesBackDoubleLinePassesOneAtATime) {
   EXPECT_EQ(board_->lineCount(), 0);
   EXPECT_EQ(board_->pp_LineDic().count("64_65"), 1u);
   EXPECT_EQ(line.count, 1);
-  EXPECT_FALSE(line.line2Shown);
+  EXPECT_EQ(view_.unpasses, std::vector<std::string>{"64_65"});
   EXPECT_TRUE(board_->GetPointItem(65)->fx);
   EXPECT_FALSE(board_->GetPointItem(64)->fx);
 
-  ASSERT_TRUE(board_->Withdraw());  // the first pass: the key stays, the double graphic returns
+  ASSERT_TRUE(board_->Withdraw());  // the first pass: the key stays, no pass is left on the line
   EXPECT_EQ(Cur(), 64);
   EXPECT_EQ(board_->lineCount(), 0);
   EXPECT_EQ(line.count, 0);
-  EXPECT_TRUE(line.line2Shown);
-  EXPECT_FALSE(line.lineShown);
+  EXPECT_EQ(view_.unpasses.size(), 2u);
 
   ASSERT_TRUE(board_->Withdraw());  // the first point
   EXPECT_EQ(board_->curPointItem(), nullptr);
@@ -527,16 +532,17 @@ TEST_F(BoardTest, UndoTakesBackDoubleLinePassesOneAtATime) {
   EXPECT_TRUE(board_->IsGameEnd());
 }
 
-TEST_F(BoardTest, UndoRestoresTheArrowOfAOneWayLine) {
+TEST_F(BoardTest, UndoOfAOneWayLineLeavesItUntracedAndOneWay) {
   Load({R(12, 34, 1, 1, 2), R(34, 35, 2)});
   Trace({12, 34});
   ASSERT_TRUE(board_->Withdraw());
   const Game1Line& line = Line("12_34");
-  EXPECT_TRUE(line.arrowShown);
-  EXPECT_FALSE(line.lineShown);
-  EXPECT_FALSE(line.traced);
+  EXPECT_FALSE(line.Traced());
   EXPECT_EQ(line.count, 0);
   EXPECT_EQ(Cur(), 12);
+  EXPECT_EQ(board_->GetPointItem(12)->dirPoints, std::vector<int32_t>{34});
+  Trace({12, 34});
+  EXPECT_TRUE(line.Traced());
 }
 
 // --- stars
