@@ -25,14 +25,22 @@ ModeInfo::List PassesList(int page, std::string_view root, std::string_view bott
 
 ModeInfo::InGame GridScreen(std::string_view group, bool withdraw) { return {true, withdraw, group}; }
 
-ModeInfo MakeGame1() {
+// What every level-based mode names: where it plays, its MainGameType and its levels.
+ModeInfo LevelBased(std::string_view id, SceneType scene, MainGameType type, std::string_view typeName,
+                    std::string_view bundle, int levelCount) {
   ModeInfo m;
-  m.id = "game1";
-  m.scene = SceneType::Game1;
-  m.mainGameType = MainGameType::Game1;
-  m.mainGameTypeName = "Game1";
-  m.levelBundle = "Level1";
-  m.levelCount = GamePrefs::MaxLevel;
+  m.id = id;
+  m.scene = scene;
+  m.mainGameType = type;
+  m.mainGameTypeName = typeName;
+  m.levelBundle = bundle;
+  m.levelCount = levelCount;
+  return m;
+}
+
+ModeInfo MakeGame1() {
+  ModeInfo m =
+      LevelBased("game1", SceneType::Game1, MainGameType::Game1, "Game1", "Level1", GamePrefs::MaxLevel);
   m.list.page = 1;
   m.list.root = "ScrollLR/Layou/Panel1";
   m.list.bottomBt = "Root/Bottm/Game1Bt";
@@ -53,13 +61,8 @@ ModeInfo MakeGame1() {
 }
 
 ModeInfo MakeGame2() {
-  ModeInfo m;
-  m.id = "game2";
-  m.scene = SceneType::Game2;
-  m.mainGameType = MainGameType::Game2;
-  m.mainGameTypeName = "Game2";
-  m.levelBundle = "Level2";
-  m.levelCount = GamePrefs::MaxLevel2;
+  ModeInfo m =
+      LevelBased("game2", SceneType::Game2, MainGameType::Game2, "Game2", "Level2", GamePrefs::MaxLevel2);
   m.list = PassesList(2, "ScrollLR/Layou/Panel2", "Root/Bottm/Game2Bt");
   m.inGame = GridScreen("Root/Game2", false);
   m.progress = {&GamePrefs::LevelStar2, &GamePrefs::PassLevel2, &GamePrefs::LevelStar2IsWin,
@@ -69,13 +72,8 @@ ModeInfo MakeGame2() {
 
 // The dot-line puzzle: Game 4 in the scenes, MainGameType::Game3 and the "3" keys in the store.
 ModeInfo MakeGame4() {
-  ModeInfo m;
-  m.id = "game4";
-  m.scene = SceneType::Game4;
-  m.mainGameType = MainGameType::Game3;
-  m.mainGameTypeName = "Game3";
-  m.levelBundle = "Level3";
-  m.levelCount = GamePrefs::MaxLevel3;
+  ModeInfo m =
+      LevelBased("game4", SceneType::Game4, MainGameType::Game3, "Game3", "Level3", GamePrefs::MaxLevel3);
   m.list = PassesList(0, "ScrollLR/Layou/Panel3", "Root/Bottm/Game3Bt");
   m.inGame = GridScreen("Root/Game3", false);
   m.progress = {&GamePrefs::LevelStar3, &GamePrefs::PassLevel3, &GamePrefs::LevelStar3IsWin,
@@ -104,13 +102,8 @@ ModeInfo MakeGame5() {
 }
 
 ModeInfo MakeConquest() {
-  ModeInfo m;
-  m.id = "conquest";
-  m.scene = SceneType::Game_Conquest;
-  m.mainGameType = MainGameType::Game_Conquest;
-  m.mainGameTypeName = "Game_Conquest";
-  m.levelBundle = "Levels_Conquest/Encrypt";
-  m.levelCount = GamePrefs::MaxLevel_Conquest;
+  ModeInfo m = LevelBased("conquest", SceneType::Game_Conquest, MainGameType::Game_Conquest, "Game_Conquest",
+                          "Levels_Conquest/Encrypt", GamePrefs::MaxLevel_Conquest);
   m.list = PassesList(3, "ScrollLR/Layou/Panel4", "Root/Bottm/Game4Bt");
   m.progress = {&GamePrefs::LevelStar_Conquest, &GamePrefs::PassLevel_Conquest,
                 &GamePrefs::LevelStar_ConquestIsWin, &GamePrefs::ChooseLevel_Conquest,
