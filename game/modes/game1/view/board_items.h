@@ -2,7 +2,7 @@
 // The two kinds of board object of a Game 1 level, built from the scene's templates by
 // GameControl: PointItem (one point with its glow, head effect and hint markers) and BgLineItem
 // (one line with its optional double-line and one-way arrow graphics). Both draw what the board
-// (game/game1) says; neither decides anything about the rules.
+// (game/modes/game1/rules) says; neither decides anything about the rules.
 //
 //   { "type": "PointItem" }                        on the point template, children found by name:
 //       FX, FXHint, FxStarHintBuild (with Fx), Text, NumText, StartPoint, EndPoint, Halo

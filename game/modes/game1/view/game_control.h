@@ -1,11 +1,11 @@
 #pragma once
 // GameControl: the controller of the Game 1 scene. It opens the in-game screen, builds the board
 // of the chosen level from the scene's templates, colours it, and turns the pointer into the
-// board's input every frame. The rules live in Game1Board (game/game1); this class only draws
-// what the board reports and connects it to the screen (IGridGame), the hint stars and the
-// tutorial.
+// board's input every frame. The rules live in Game1Board (game/modes/game1/rules); this class
+// only draws what the board reports and connects it to the screen (IGridGame), the hint stars and
+// the tutorial. Its rules get the running game through a Game1ShellSession.
 //
-//   { "type": "GameControl", "width": 9, "height": 13, "wGap": 1, "hGap": 1, "nearDis": 0.7,
+//   { "type": "Game1.GameControl", "width": 9, "height": 13, "wGap": 1, "hGap": 1, "nearDis": 0.7,
 //     "parent": "Board", "dragLine": "Board/DragLine", "star_Hints": ["Stars/Star1", …],
 //     "point": { <object description> }, "bgLine": { … }, "bgLinePath2": { … }, "dirObj": { … },
 //     "gridDot": { … } (optional: drawn on every cell) }
