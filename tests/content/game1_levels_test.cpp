@@ -12,7 +12,7 @@
 #include "engine/core/log.h"
 #include "game/modes/game1/levels/level_file.h"
 #include "game/modes/game1/levels/level_rules.h"
-#include "tools/levelgen/generator.h"
+#include "game/modes/game1/tools/levelgen/generator.h"
 
 namespace {
 

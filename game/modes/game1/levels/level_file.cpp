@@ -1,7 +1,9 @@
 #include "game/modes/game1/levels/level_file.h"
 
+#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <unordered_set>
 
 #include "engine/core/log.h"
@@ -68,10 +70,23 @@ bool OnLevel1Board(int32_t grid) {
   return grid >= 0 && grid / 10 < kLevel1Rows && grid % 10 < kLevel1Columns;
 }
 
-LevelData1Ptr ParseLevel1Json(int32_t level, std::string_view plainText, std::string_view name) {
-  auto fail = [name](const std::string& why) -> LevelData1Ptr {
-    eng::LogError(std::string(name) + ": " + why + "; the level is not loaded");
-    return nullptr;
+namespace {
+
+LevelData1Ptr Fail(std::string message, std::string* error) {
+  if (error) {
+    *error = std::move(message);
+  } else {
+    eng::LogError(message);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+LevelData1Ptr ParseLevel1Json(int32_t level, std::string_view plainText, std::string_view name,
+                              std::string* error) {
+  auto fail = [name, error](const std::string& why) {
+    return Fail(std::string(name) + ": " + why + "; the level is not loaded", error);
   };
   Json root = Json::parse(plainText, nullptr, /*allow_exceptions=*/false);
   if (root.is_discarded()) return fail("the text is not JSON");
@@ -106,6 +121,14 @@ LevelData1Ptr ParseLevel1Json(int32_t level, std::string_view plainText, std::st
     data->levelDatas.push_back(std::move(line));
   }
   return data;
+}
+
+LevelData1Ptr ReadLevel1File(int32_t level, const std::string& path, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  if (in) text << in.rdbuf();
+  if (!in) return Fail(path + ": cannot read the file", error);
+  return ParseLevel1Json(level, text.str(), path, error);
 }
 
 std::string LevelToJson(const LevelData1& level) {

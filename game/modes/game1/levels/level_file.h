@@ -23,13 +23,19 @@ inline constexpr int32_t kLevel1Rows = 13;
 /// True for a grid number on the 9 x 13 board.
 bool OnLevel1Board(int32_t grid);
 
-/// Level `level` from its plain JSON text. nullptr and one error "<name>: <why>; the level is not
-/// loaded" for: text that is not JSON or not an array, a line that is not an object or has a
-/// member of the wrong kind (the six fields are 32-bit integers, `solutions` a text or null), a
-/// point off the 9 x 13 board, a line from a point to itself, two lines between the same two
-/// points, or no line at all. Missing members are 0 (an empty text); unknown ones are skipped.
-/// `name` says where the text came from: the asset ("Level_7") or a file's path.
-LevelData1Ptr ParseLevel1Json(int32_t level, std::string_view plainText, std::string_view name);
+/// Level `level` from its plain JSON text. nullptr and the error "<name>: <why>; the level is not
+/// loaded" (put in `error` when given, else logged) for: text that is not JSON or not an array, a
+/// line that is not an object or has a member of the wrong kind (the five numbers are 32-bit
+/// integers, `solutions` a text or null), a point off the 9 x 13 board, a line from a point to
+/// itself, two lines between the same two points, or no line at all. Missing members are 0 (an
+/// empty text); unknown ones are skipped. `name` says where the text came from: the asset
+/// ("Level_7") or a file's path.
+LevelData1Ptr ParseLevel1Json(int32_t level, std::string_view plainText, std::string_view name,
+                              std::string* error = nullptr);
+
+/// ParseLevel1Json of a level source file (content/levels/game1/Level_<n>.json), the path named
+/// in the error; nullptr and "<path>: cannot read the file" when it cannot be read.
+LevelData1Ptr ReadLevel1File(int32_t level, const std::string& path, std::string* error = nullptr);
 
 /// The file text of a level: "[\n", one line per record with the fields in the file's order,
 /// "]\n". What levelgen writes and the shipped files hold, byte for byte.

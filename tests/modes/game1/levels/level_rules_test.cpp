@@ -136,12 +136,28 @@ TEST(Game1LevelRules, ClearanceIsTheClosestPassByAPoint) {
   EXPECT_NEAR(Game::MinClearance(Level({L(11, 22, 1), L(22, 21, 2), L(21, 12, 3)})), 0.7071, 1e-4);
 }
 
-TEST(Game1LevelFile, ErrorsNameWhereTheTextCameFrom) {
+TEST(Game1LevelFile, ErrorsNameWhereTheTextCameFromAndAreLoggedOrHandedBack) {
+  const char* text = "[{\"startingGridPosition\":3}, 4]";
+  const std::string message = "levels/Level_5.json: line 2 is not a JSON object; the level is not loaded";
+  {
+    eng::LogCapture log;
+    EXPECT_EQ(Game::ParseLevel1Json(5, text, "levels/Level_5.json"), nullptr);
+    EXPECT_EQ(log.Errors(), 1);
+    EXPECT_TRUE(log.Contains("E: " + message)) << log.Text();
+  }
   eng::LogCapture log;
-  EXPECT_EQ(Game::ParseLevel1Json(5, "[{\"startingGridPosition\":3}, 4]", "levels/Level_5.json"), nullptr);
-  EXPECT_EQ(log.Errors(), 1);
-  EXPECT_TRUE(log.Contains("E: levels/Level_5.json: line 2 is not a JSON object; the level is not loaded"))
-      << log.Text();
+  std::string error;
+  EXPECT_EQ(Game::ParseLevel1Json(5, text, "levels/Level_5.json", &error), nullptr);
+  EXPECT_EQ(error, message);
+  EXPECT_EQ(Game::ReadLevel1File(5, "/nonexistent/Level_5.json", &error), nullptr);
+  EXPECT_EQ(error, "/nonexistent/Level_5.json: cannot read the file");
+  EXPECT_EQ(log.Errors(), 0) << log.Text();
+}
+
+TEST(Game1LevelFile, PointsComeInTheBoardsCreationOrder) {
+  // Each record's start, then its end, where first named: the nearest-point search's tie-break.
+  const LevelData1 level = Level({L(34, 12, 9), L(12, 56, 1), L(56, 128, 2)});
+  EXPECT_EQ(Game::LevelPoints(level), (std::vector<int32_t>{34, 12, 56, 128}));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "tools/levelgen/generator.h"
+#include "game/modes/game1/tools/levelgen/generator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,7 @@
 
 #include "game/modes/game1/levels/level_file.h"
 #include "game/modes/game1/levels/level_rules.h"
-#include "tools/levelgen/shapes.h"
+#include "game/modes/game1/tools/levelgen/shapes.h"
 
 namespace levelgen {
 namespace {

@@ -1,6 +1,6 @@
 // levelgen: writes the Game 1 level files.
 //
-//   build/tools/levelgen/levelgen --out content/levels/game1 [--report] [--seed N]
+//   build/game/modes/game1/tools/levelgen/levelgen --out content/levels/game1 [--report] [--seed N]
 //
 // Makes the 324 levels from the hand-drawn figure library (shapes.cpp): every figure is cleaned
 // into lines that keep the level rules (game/modes/game1/levels/level_rules.h), given a reference trail,
@@ -16,7 +16,7 @@
 
 #include "engine/core/log.h"
 #include "game/modes/game1/levels/level_file.h"
-#include "tools/levelgen/generator.h"
+#include "game/modes/game1/tools/levelgen/generator.h"
 
 int main(int argc, char** argv) {
   std::string out;

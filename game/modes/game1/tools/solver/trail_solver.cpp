@@ -1,10 +1,25 @@
-#include "tools/autoplay/trail_solver.h"
+#include "game/modes/game1/tools/solver/trail_solver.h"
 
 #include <algorithm>
 #include <unordered_set>
 
-namespace autoplay {
+namespace Game {
 namespace {
+
+// A line of the level as the search sees it.
+struct TrailLine {
+  int32_t a = 0, b = 0;
+  int passes = 1;       // 2 for a double line
+  bool oneWay = false;  // only a -> b
+};
+
+std::vector<TrailLine> LinesOf(const LevelData1& level) {
+  std::vector<TrailLine> lines;
+  for (const LevelDatas1& r : level.levelDatas) {
+    lines.push_back({r.startingGridPosition, r.endGridPositon, r.IsDouble() ? 2 : 1, r.IsOneWay()});
+  }
+  return lines;
+}
 
 struct Arc {
   int line = 0;
@@ -13,11 +28,12 @@ struct Arc {
 
 class Search {
  public:
-  Search(const Figure& f, int64_t budget) : f_(f), budget_(budget) {
-    const int n = static_cast<int>(f.points.size());
+  Search(const LevelData1& level, int64_t budget)
+      : points_(LevelPoints(level)), lines_(LinesOf(level)), budget_(budget) {
+    const int n = static_cast<int>(points_.size());
     arcs_.resize(n);
-    for (int i = 0; i < static_cast<int>(f.lines.size()); ++i) {
-      const FigureLine& l = f.lines[i];
+    for (int i = 0; i < static_cast<int>(lines_.size()); ++i) {
+      const TrailLine& l = lines_[i];
       const int a = Index(l.a), b = Index(l.b);
       arcs_[a].push_back({i, b});
       if (!l.oneWay) arcs_[b].push_back({i, a});
@@ -27,26 +43,26 @@ class Search {
     }
     for (auto& list : arcs_)
       std::sort(list.begin(), list.end(), [&](const Arc& x, const Arc& y) {
-        return f_.points[x.to] != f_.points[y.to] ? f_.points[x.to] < f_.points[y.to] : x.line < y.line;
+        return points_[x.to] != points_[y.to] ? points_[x.to] < points_[y.to] : x.line < y.line;
       });
   }
 
-  TrailResult Run() {
-    TrailResult r;
-    const int n = static_cast<int>(f_.points.size());
+  Game1Trail Run() {
+    Game1Trail r;
+    const int n = static_cast<int>(points_.size());
     if (total_ == 0) {
-      if (n > 0) r.found = true, r.points = {f_.points[0]};
+      if (n > 0) r.found = true, r.points = {points_[0]};
       return r;
     }
     std::vector<int> order(n);
     for (int i = 0; i < n; ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](int x, int y) { return f_.points[x] < f_.points[y]; });
+    std::sort(order.begin(), order.end(), [&](int x, int y) { return points_[x] < points_[y]; });
     for (int s : order) {
       if (!Feasible(s)) continue;
       path_ = {s};
       if (Walk(s, 0)) {
         r.found = true;
-        for (int v : path_) r.points.push_back(f_.points[v]);
+        for (int v : path_) r.points.push_back(points_[v]);
         break;
       }
       if (gaveUp_) break;
@@ -57,8 +73,8 @@ class Search {
   }
 
  private:
-  int Index(int num) const {
-    return static_cast<int>(std::find(f_.points.begin(), f_.points.end(), num) - f_.points.begin());
+  int Index(int32_t num) const {
+    return static_cast<int>(std::find(points_.begin(), points_.end(), num) - points_.begin());
   }
 
   bool Walk(int v, int used) {
@@ -85,14 +101,14 @@ class Search {
   // one piece with `cur`, at most one other odd point (the end) and, at every point, no more
   // one-way lines in (or out) than the trail's entries (exits) there.
   bool Feasible(int cur) const {
-    const int n = static_cast<int>(f_.points.size());
+    const int n = static_cast<int>(points_.size());
     std::vector<int> deg(n, 0), in(n, 0), out(n, 0);
     for (size_t i = 0; i < rem_.size(); ++i) {
       if (rem_[i] == 0) continue;
       const auto [a, b] = ends_[i];
       deg[a] += rem_[i];
       deg[b] += rem_[i];
-      if (f_.lines[i].oneWay) out[a] += rem_[i], in[b] += rem_[i];
+      if (lines_[i].oneWay) out[a] += rem_[i], in[b] += rem_[i];
     }
     if (deg[cur] == 0) return false;
     int oddOthers = 0;
@@ -129,7 +145,8 @@ class Search {
     return k;
   }
 
-  const Figure& f_;
+  const std::vector<int32_t> points_;  // in the board's creation order
+  const std::vector<TrailLine> lines_;
   int64_t budget_ = 0;
   std::vector<std::vector<Arc>> arcs_;
   std::vector<std::pair<int, int>> ends_;
@@ -143,29 +160,31 @@ class Search {
 
 }  // namespace
 
-TrailResult SolveTrail(const Figure& figure, int64_t stepBudget) { return Search(figure, stepBudget).Run(); }
+Game1Trail SolveGame1Trail(const LevelData1& level, int64_t stepBudget) {
+  return Search(level, stepBudget).Run();
+}
 
-bool CheckTrail(const Figure& figure, const std::vector<int>& points, std::string* error) {
+bool CheckGame1Trail(const LevelData1& level, const std::vector<int32_t>& points, std::string* error) {
   auto fail = [&](std::string text) {
     if (error) *error = std::move(text);
     return false;
   };
+  const std::vector<TrailLine> lines = LinesOf(level);
   std::vector<int> rem;
   int left = 0;
-  for (const FigureLine& l : figure.lines) rem.push_back(l.passes), left += l.passes;
+  for (const TrailLine& l : lines) rem.push_back(l.passes), left += l.passes;
   if (points.empty()) return fail("no points");
   for (size_t k = 1; k < points.size(); ++k) {
-    const int from = points[k - 1], to = points[k];
+    const int32_t from = points[k - 1], to = points[k];
     const std::string step =
         "step " + std::to_string(k) + " (" + std::to_string(from) + "->" + std::to_string(to) + ")";
     size_t i = 0;
-    for (; i < figure.lines.size(); ++i) {
-      const FigureLine& l = figure.lines[i];
+    for (; i < lines.size(); ++i) {
+      const TrailLine& l = lines[i];
       if ((l.a == from && l.b == to) || (l.a == to && l.b == from)) break;
     }
-    if (i == figure.lines.size()) return fail(step + ": no such line");
-    if (figure.lines[i].oneWay && figure.lines[i].a != from)
-      return fail(step + ": one-way line run backwards");
+    if (i == lines.size()) return fail(step + ": no such line");
+    if (lines[i].oneWay && lines[i].a != from) return fail(step + ": one-way line run backwards");
     if (rem[i] == 0) return fail(step + ": line already fully traced");
     --rem[i];
     --left;
@@ -174,4 +193,4 @@ bool CheckTrail(const Figure& figure, const std::vector<int>& points, std::strin
   return true;
 }
 
-}  // namespace autoplay
+}  // namespace Game
