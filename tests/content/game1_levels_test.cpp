@@ -1,6 +1,9 @@
-// The Game 1 level files we ship keep the level rules, read as a designed progression, and are
-// exactly what tools/levelgen makes. tests/modes/game1/levels/level_rules_test.cpp shows the rules
-// catching each fault on small hand-made levels.
+// The Game 1 levels we ship, as the game loads them from the built "Level1" bundle (fetch,
+// unscramble, parse, check: tests/modes/game1/shipped_levels.h), are the committed sources byte
+// for byte, keep the level rules (the reference trail played on the game's own board), read as a
+// designed progression, and are exactly what Game 1's generator makes.
+// tests/modes/game1/levels/level_rules_test.cpp shows the rules catching each fault on small
+// hand-made levels.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -13,13 +16,14 @@
 #include "game/modes/game1/levels/level_file.h"
 #include "game/modes/game1/levels/level_rules.h"
 #include "game/modes/game1/tools/levelgen/generator.h"
+#include "tests/modes/game1/shipped_levels.h"
 
 namespace {
 
 using Game::LevelData1;
 using Game::LevelDatas1;
 
-constexpr int kLevels = 324;
+constexpr int kLevels = game1_test::kShippedLevels;
 constexpr int kPanel = 18;
 
 std::string LevelPath(int n) {
@@ -33,13 +37,12 @@ std::string ReadText(const std::string& path) {
   return s.str();
 }
 
+// The loaded levels; an empty level where one did not load (the first test says which).
 const std::vector<LevelData1>& Shipped() {
   static const std::vector<LevelData1> levels = [] {
     std::vector<LevelData1> out;
-    for (int n = 1; n <= kLevels; ++n) {
-      Game::LevelData1Ptr level = Game::ParseLevel1Json(n, ReadText(LevelPath(n)), LevelPath(n));
+    for (const Game::LevelData1Ptr& level : game1_test::LoadShippedLevels().levels) {
       out.push_back(level ? *level : LevelData1{});
-      if (!level) ADD_FAILURE() << "Level_" << n << " does not load";
     }
     return out;
   }();
@@ -50,6 +53,23 @@ int CountIf(const LevelData1& l, bool (LevelDatas1::*pred)() const) {
   int n = 0;
   for (const LevelDatas1& line : l.levelDatas) n += (line.*pred)();
   return n;
+}
+
+TEST(Game1Levels, TheBundleHoldsTheCommittedSourcesAndEveryLevelLoads) {
+  const game1_test::ShippedLevels& shipped = game1_test::LoadShippedLevels();
+  EXPECT_EQ(shipped.log, "") << "loading the shipped levels logged";
+  ASSERT_EQ(shipped.levels.size(), size_t(kLevels));
+  for (int n = 1; n <= kLevels; ++n) {
+    const Game::LevelData1Ptr& level = shipped.levels[n - 1];
+    ASSERT_NE(level, nullptr) << "Level_" << n << " does not load";
+    EXPECT_EQ(level->level, n);
+    // Written back, the loaded level is its source file: nothing was lost, added or misread on
+    // the way through the packer, the scrambling and the parser.
+    EXPECT_EQ(Game::LevelToJson(*level), ReadText(LevelPath(n))) << "Level_" << n;
+  }
+  // Nothing past the last level.
+  eng::LogCapture log;
+  EXPECT_EQ(Game::LevelMgr().LoadLevel1(kLevels + 1), nullptr);
 }
 
 TEST(Game1Levels, EveryShippedLevelKeepsTheRules) {
