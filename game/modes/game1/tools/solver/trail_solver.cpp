@@ -32,11 +32,18 @@ class Search {
       : points_(LevelPoints(level)), lines_(LinesOf(level)), budget_(budget) {
     const int n = static_cast<int>(points_.size());
     arcs_.resize(n);
+    incident_.resize(n);
+    deg_.resize(n);
+    in_.resize(n);
+    out_.resize(n);
+    seen_.resize(n);
     for (int i = 0; i < static_cast<int>(lines_.size()); ++i) {
       const TrailLine& l = lines_[i];
       const int a = Index(l.a), b = Index(l.b);
       arcs_[a].push_back({i, b});
       if (!l.oneWay) arcs_[b].push_back({i, a});
+      incident_[a].push_back({i, b});
+      incident_[b].push_back({i, a});
       ends_.push_back({a, b});
       rem_.push_back(l.passes);
       total_ += l.passes;
@@ -89,7 +96,7 @@ class Search {
       path_.push_back(arc.to);
       const bool ok = used + 1 == total_ || (Feasible(arc.to) && !hopeless_.count(Key(arc.to)));
       if (ok && Walk(arc.to, used + 1)) return true;
-      if (ok && !gaveUp_) hopeless_.insert(Key(arc.to));
+      if (ok && !gaveUp_) hopeless_.insert(Key(arc.to));  // the walk restored the state it was given
       path_.pop_back();
       ++rem_[arc.line];
       if (gaveUp_) return false;
@@ -100,60 +107,65 @@ class Search {
   // Whether the remaining passes could still make one trail starting at `cur`: all of them in
   // one piece with `cur`, at most one other odd point (the end) and, at every point, no more
   // one-way lines in (or out) than the trail's entries (exits) there.
-  bool Feasible(int cur) const {
+  // Runs at every step of the search, so it works on the search's own scratch arrays.
+  bool Feasible(int cur) {
     const int n = static_cast<int>(points_.size());
-    std::vector<int> deg(n, 0), in(n, 0), out(n, 0);
+    std::fill(deg_.begin(), deg_.end(), 0);
+    std::fill(in_.begin(), in_.end(), 0);
+    std::fill(out_.begin(), out_.end(), 0);
     for (size_t i = 0; i < rem_.size(); ++i) {
       if (rem_[i] == 0) continue;
       const auto [a, b] = ends_[i];
-      deg[a] += rem_[i];
-      deg[b] += rem_[i];
-      if (lines_[i].oneWay) out[a] += rem_[i], in[b] += rem_[i];
+      deg_[a] += rem_[i];
+      deg_[b] += rem_[i];
+      if (lines_[i].oneWay) out_[a] += rem_[i], in_[b] += rem_[i];
     }
-    if (deg[cur] == 0) return false;
+    if (deg_[cur] == 0) return false;
     int oddOthers = 0;
     for (int w = 0; w < n; ++w) {
-      if (w != cur && deg[w] % 2 == 1) ++oddOthers;
-      const int entries = w == cur ? deg[w] / 2 : (deg[w] + 1) / 2;
-      const int exits = deg[w] - entries;
-      if (in[w] > entries || out[w] > exits) return false;
+      if (w != cur && deg_[w] % 2 == 1) ++oddOthers;
+      const int entries = w == cur ? deg_[w] / 2 : (deg_[w] + 1) / 2;
+      const int exits = deg_[w] - entries;
+      if (in_[w] > entries || out_[w] > exits) return false;
     }
-    if (oddOthers != (deg[cur] % 2 == 1 ? 1 : 0)) return false;
+    if (oddOthers != (deg_[cur] % 2 == 1 ? 1 : 0)) return false;
     // one piece
-    std::vector<char> seen(n, 0);
-    std::vector<int> stack = {cur};
-    seen[cur] = 1;
-    while (!stack.empty()) {
-      const int v = stack.back();
-      stack.pop_back();
-      for (size_t i = 0; i < rem_.size(); ++i) {
-        if (rem_[i] == 0) continue;
-        const auto [a, b] = ends_[i];
-        const int w = a == v ? b : b == v ? a : -1;
-        if (w >= 0 && !seen[w]) seen[w] = 1, stack.push_back(w);
+    std::fill(seen_.begin(), seen_.end(), 0);
+    stack_.assign(1, cur);
+    seen_[cur] = 1;
+    while (!stack_.empty()) {
+      const int v = stack_.back();
+      stack_.pop_back();
+      for (const Arc& e : incident_[v]) {
+        if (rem_[e.line] > 0 && !seen_[e.to]) seen_[e.to] = 1, stack_.push_back(e.to);
       }
     }
     for (int w = 0; w < n; ++w)
-      if (deg[w] > 0 && !seen[w]) return false;
+      if (deg_[w] > 0 && !seen_[w]) return false;
     return true;
   }
 
-  std::string Key(int v) const {
-    std::string k(rem_.size() + 1, '\0');
-    k[0] = static_cast<char>(v);
-    for (size_t i = 0; i < rem_.size(); ++i) k[i + 1] = static_cast<char>('0' + rem_[i]);
-    return k;
+  // The state after arriving at `v`, in a buffer kept between calls.
+  const std::string& Key(int v) {
+    key_.resize(rem_.size() + 1);
+    key_[0] = static_cast<char>(v);
+    for (size_t i = 0; i < rem_.size(); ++i) key_[i + 1] = static_cast<char>('0' + rem_[i]);
+    return key_;
   }
 
   const std::vector<int32_t> points_;  // in the board's creation order
   const std::vector<TrailLine> lines_;
   int64_t budget_ = 0;
-  std::vector<std::vector<Arc>> arcs_;
+  std::vector<std::vector<Arc>> arcs_;      // the ways out of each point, in search order
+  std::vector<std::vector<Arc>> incident_;  // every line at each point, either way
   std::vector<std::pair<int, int>> ends_;
   std::vector<int> rem_;
   int total_ = 0;
   std::vector<int> path_;
   std::unordered_set<std::string> hopeless_;
+  std::string key_;
+  std::vector<int> deg_, in_, out_, stack_;
+  std::vector<char> seen_;
   int64_t steps_ = 0;
   bool gaveUp_ = false;
 };
