@@ -1,7 +1,8 @@
 // The Game 1 levels we ship, as the game loads them from the built "Level1" bundle (fetch,
 // unscramble, parse, check: tests/modes/game1/shipped_levels.h), are the committed sources byte
 // for byte, keep the level rules (the reference trail played on the game's own board), read as a
-// designed progression, and are exactly what Game 1's generator makes.
+// designed progression. game1_levels_regen_test.cpp checks that they are exactly what Game 1's
+// generator makes.
 // tests/modes/game1/levels/level_rules_test.cpp shows the rules catching each fault on small
 // hand-made levels.
 #include <gtest/gtest.h>
@@ -15,7 +16,6 @@
 #include "engine/core/log.h"
 #include "game/modes/game1/levels/level_file.h"
 #include "game/modes/game1/levels/level_rules.h"
-#include "game/modes/game1/tools/levelgen/generator.h"
 #include "tests/modes/game1/shipped_levels.h"
 
 namespace {
@@ -120,19 +120,6 @@ TEST(Game1Levels, ProgressionIntroducesMarksAndGrows) {
     for (int n = p * kPanel + 1; n <= (p + 1) * kPanel; ++n) sum += Game::LevelStuckShare(set[n - 1]);
     EXPECT_GE(sum / kPanel, previous) << "panel " << p + 1 << " is easier than the one before";
     previous = sum / kPanel;
-  }
-}
-
-TEST(Game1Levels, GeneratorRemakesTheShippedFilesByteForByte) {
-  std::string why;
-  eng::LogCapture log;  // every plan's trail is played on the game's board, which logs each win
-  const auto set = levelgen::GenerateLevels(levelgen::GeneratorOptions{}, &why);
-  EXPECT_EQ(log.Errors(), 0) << log.Text().substr(0, 2000);
-  ASSERT_EQ(set.size(), size_t(kLevels)) << why;
-  EXPECT_TRUE(why.empty()) << why;
-  for (const auto& g : set) {
-    EXPECT_EQ(Game::LevelToJson(g.level), ReadText(LevelPath(g.number)))
-        << "Level_" << g.number << " differs; rerun levelgen";
   }
 }
 
