@@ -1,6 +1,6 @@
 // The automatic player against the real program: every AUTOPLAY_LEVEL_STEP-th level (1, 1 + step,
-// …) is solved with the player's own trail and, in a fresh program, by following its hints to
-// the end. docs/autoplay.md runs all 324.
+// …) is solved with Game 1's solver and, in a fresh program, by following its hints to the end.
+// tests/modes/game1/harness plays all 324 in process; docs/autoplay.md runs all 324 here.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +9,7 @@
 #include "tools/autoplay/game_player.h"
 
 #ifndef AUTOPLAY_LEVEL_STEP
-#define AUTOPLAY_LEVEL_STEP 9
+#define AUTOPLAY_LEVEL_STEP 27
 #endif
 
 namespace autoplay {

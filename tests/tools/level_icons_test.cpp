@@ -255,11 +255,11 @@ TEST(LevelIcons, BadLevelFilesStopTheBuildNamingTheFile) {
     const char* message;
   };
   const Case cases[] = {
-      {"not json", "Level_5.json", "[{\"startingGridPosition\": 1,", "not valid JSON"},
+      {"not json", "Level_5.json", "[{\"startingGridPosition\": 1,", "the text is not JSON"},
       {"an object", "Level_5.json", "{\"startingGridPosition\": 1}", "array"},
-      {"numbers", "Level_5.json", "[1, 2]", "not an object"},
+      {"numbers", "Level_5.json", "[1, 2]", "not a JSON object"},
       {"no lines", "Level_5.json", "[]", "no lines"},
-      {"end missing", "Level_5.json", "[{\"startingGridPosition\": 1}]", "endGridPositon"},
+      {"both ends missing", "Level_5.json", "[{\"pathTag\": 1}]", "joins a point to itself"},
       {"grid as text", "Level_5.json", "[" + line("\"12\"", "34") + "]", "startingGridPosition"},
       {"grid as fraction", "Level_5.json", "[" + line("12", "3.5") + "]", "endGridPositon"},
       {"pathTag as text", "Level_5.json",
@@ -267,7 +267,7 @@ TEST(LevelIcons, BadLevelFilesStopTheBuildNamingTheFile) {
       {"grid above the last row", "Level_5.json", "[" + line("12", "129") + "]", "129"},
       {"negative grid", "Level_5.json", "[" + line("-1", "12") + "]", "-1"},
       {"column nine", "Level_5.json", "[" + line("12", "19") + "]", "19"},
-      {"line to itself", "Level_5.json", "[" + line("12", "12") + "]", "starts and ends"},
+      {"line to itself", "Level_5.json", "[" + line("12", "12") + "]", "joins a point to itself"},
       {"same line twice", "Level_5.json", "[" + line("12", "34") + "," + line("34", "12") + "]", "12_34"},
       {"leading zero", "Level_05.json", good, "leading zeros"},
       {"level zero", "Level_0.json", good, "leading zeros"},
@@ -285,6 +285,17 @@ TEST(LevelIcons, BadLevelFilesStopTheBuildNamingTheFile) {
     EXPECT_FALSE(fs::exists(b.out / "LevelIcon0.json"));
     EXPECT_FALSE(fs::exists(b.out / "LevelIcon0.png"));
   }
+}
+
+TEST(LevelIcons, AFileTheGameLoadsIsDrawnAsTheGameReadsIt) {
+  // The game's parser reads a missing member as 0: this level is the line from 1 to 0.
+  ScratchDir dir;
+  dir.Write("levels/Level_4.json", R"([{"startingGridPosition": 1}])");
+  Built b = Build(dir, dir.Path() / "levels", 0);
+  ASSERT_EQ(b.run.exitCode, 0) << b.run.output;
+  Sprite s = b.Get("4");
+  Box ink = InkBox(s);
+  EXPECT_GT(ink.right - ink.left, (ink.bottom - ink.top) * 4) << "one horizontal line";
 }
 
 TEST(LevelIcons, NoLevelFilesMakeNoAtlasAndNoError) {

@@ -12,13 +12,18 @@ double Dist(Vec a, Vec b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 }  // namespace
 
-TakeModel::TakeModel(const Figure& figure) : figure_(&figure) {
-  for (const FigureLine& l : figure.lines) rem_.push_back(l.passes);
+Vec GridWorld(int num) { return Vec{static_cast<double>(num % 10 - 4), static_cast<double>(6 - num / 10)}; }
+
+TakeModel::TakeModel(const Game::LevelData1& level) : points_(Game::LevelPoints(level)) {
+  for (const Game::LevelDatas1& r : level.levelDatas) {
+    lines_.push_back({r.startingGridPosition, r.endGridPositon, r.IsOneWay()});
+    rem_.push_back(r.IsDouble() ? 2 : 1);
+  }
 }
 
 int TakeModel::LineOf(int a, int b) const {
-  for (size_t i = 0; i < figure_->lines.size(); ++i) {
-    const FigureLine& l = figure_->lines[i];
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    const Line& l = lines_[i];
     if ((l.a == a && l.b == b) || (l.a == b && l.b == a)) return static_cast<int>(i);
   }
   return -1;
@@ -28,17 +33,17 @@ bool TakeModel::Joinable(int num) const {
   if (current_ < 0) return true;
   const int i = LineOf(current_, num);
   if (i < 0 || rem_[i] == 0) return false;
-  const FigureLine& l = figure_->lines[i];
+  const Line& l = lines_[i];
   return !(l.oneWay && l.a == num);
 }
 
 std::vector<int> TakeModel::Outcomes(Vec p, double tolerance) const {
   double best = 1e300;
-  for (int num : figure_->points) best = std::min(best, Dist(p, GridWorld(num)));
+  for (int num : points_) best = std::min(best, Dist(p, GridWorld(num)));
   std::vector<int> out;
   if (best >= kNearDis + tolerance) return {-1};
   // The board's nearest point is one of those within `tolerance` of the best distance.
-  for (int num : figure_->points) {
+  for (int num : points_) {
     const double d = Dist(p, GridWorld(num));
     if (d > best + tolerance || d >= kNearDis + tolerance) continue;
     out.push_back(Joinable(num) ? num : -1);
@@ -60,13 +65,13 @@ int TakeModel::PassesLeft() const {
   return n;
 }
 
-RoutePlan PlanRoute(const Figure& figure, const std::vector<int>& trail, double spacing) {
+RoutePlan PlanRoute(const Game::LevelData1& level, const std::vector<int32_t>& trail, double spacing) {
   RoutePlan plan;
   if (trail.empty()) {
     plan.error = "empty trail";
     return plan;
   }
-  TakeModel board(figure);
+  TakeModel board(level);
   auto press = [&](int num) {
     const Vec p = GridWorld(num);
     plan.actions.push_back({FingerAction::Kind::Press, p});
@@ -77,8 +82,8 @@ RoutePlan PlanRoute(const Figure& figure, const std::vector<int>& trail, double 
     board.Take(num);
     return true;
   };
-  if (std::find(figure.points.begin(), figure.points.end(), trail[0]) == figure.points.end() ||
-      !press(trail[0])) {
+  const std::vector<int32_t> points = Game::LevelPoints(level);
+  if (std::find(points.begin(), points.end(), trail[0]) == points.end() || !press(trail[0])) {
     plan.error = "the trail starts off the figure";
     return plan;
   }

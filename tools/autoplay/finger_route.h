@@ -7,14 +7,24 @@
 // is replaced by lifting the finger and pressing right on the next point (the path carries on
 // across presses).
 //
-//   autoplay::RoutePlan plan = autoplay::PlanRoute(figure, trail.points);
+//   autoplay::RoutePlan plan = autoplay::PlanRoute(*level, trail.points);   // a loaded LevelData1
 //   for (const autoplay::FingerAction& a : plan.actions) { /* send press / move / release */ }
+#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "tools/autoplay/level_figure.h"
+#include "game/modes/game1/levels/level_data1.h"
 
 namespace autoplay {
+
+struct Vec {
+  double x = 0;
+  double y = 0;
+};
+
+/// World position of grid number `num` (10·row + column) on the 9 × 13 board centred on the
+/// origin with unit gaps: x = column − 4, y = 6 − row.
+Vec GridWorld(int num);
 
 struct FingerAction {
   enum class Kind { Press, Move, Release };
@@ -36,8 +46,7 @@ class TakeModel {
   /// Greatest distance (exclusive) at which a point is taken.
   static constexpr double kNearDis = 0.7;
 
-  /// `figure` must outlive the model and its copies.
-  explicit TakeModel(const Figure& figure);
+  explicit TakeModel(const Game::LevelData1& level);
 
   /// What one pressed frame at `p` may do: the grid number it takes, or −1 for nothing. Where the
   /// finger stands within `tolerance` of a tie or of the 0.7 edge, every outcome the board could
@@ -56,14 +65,19 @@ class TakeModel {
   int LineOf(int a, int b) const;
   bool Joinable(int num) const;
 
-  const Figure* figure_;
+  struct Line {
+    int a = 0, b = 0;
+    bool oneWay = false;  ///< only a → b
+  };
+  std::vector<int32_t> points_;  ///< in the board's creation order (it breaks ties)
+  std::vector<Line> lines_;
   std::vector<int> rem_;
   int current_ = -1;
 };
 
 /// Plans the finger for `trail` (grid numbers, start first). `spacing`: greatest world distance
 /// between two finger positions of a drag. Fails (with `error`) when the trail does not fit the
-/// figure.
-RoutePlan PlanRoute(const Figure& figure, const std::vector<int>& trail, double spacing = 0.3);
+/// level.
+RoutePlan PlanRoute(const Game::LevelData1& level, const std::vector<int32_t>& trail, double spacing = 0.3);
 
 }  // namespace autoplay

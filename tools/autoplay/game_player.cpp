@@ -10,13 +10,15 @@
 #include <map>
 #include <memory>
 
+#include "game/modes/game1/levels/level_file.h"
+#include "game/modes/game1/tools/solver/trail_solver.h"
 #include "tools/autoplay/console_client.h"
 #include "tools/autoplay/finger_route.h"
-#include "tools/autoplay/level_figure.h"
-#include "tools/autoplay/trail_solver.h"
 
 namespace autoplay {
 namespace {
+
+using Game::LevelData1;
 
 // The Game 1 list shows 18 levels per panel in two recycled panel copies.
 constexpr int kLevelsPerPanel = 18;
@@ -140,8 +142,9 @@ class Session {
   }
 
   // Waits for the board and checks that it stands where the figure says.
-  bool FindBoard(const Figure& f) {
-    const std::string first = std::to_string(f.points.front());
+  bool FindBoard(const LevelData1& level) {
+    const std::vector<int32_t> points = Game::LevelPoints(level);
+    const std::string first = std::to_string(points.front());
     if (!StepUntil(5, [&] { return Active(first); })) return Fail("point " + first + " never appeared");
     Send("wait 1");  // the fade-in ends; the board takes no input under the fade
     // The in-game screen names the level: the button pressed was the right one.
@@ -153,7 +156,7 @@ class Session {
               (at + want.size() == text.size() ||
                !std::isdigit(static_cast<unsigned char>(text[at + want.size()])));
     if (!named) return Fail("the in-game screen shows \"" + text + "\", not level " + want);
-    for (int num : f.points) {
+    for (int num : points) {
       nlohmann::json j = Send("get " + std::to_string(num));
       if (!j.value("ok", false)) return Fail("no point object " + std::to_string(num));
       const Vec w = GridWorld(num);
@@ -171,8 +174,8 @@ class Session {
     return Ok(std::string(verb) + " " + Num(s["x"].get<double>()) + " " + Num(s["y"].get<double>()));
   }
 
-  bool Trace(const Figure& f, const std::vector<int>& trail) {
-    const RoutePlan plan = PlanRoute(f, trail, opt_.spacing);
+  bool Trace(const LevelData1& level, const std::vector<int32_t>& trail) {
+    const RoutePlan plan = PlanRoute(level, trail, opt_.spacing);
     if (!plan.ok) return Fail("no finger route: " + plan.error);
     report_.trail = trail;
     report_.presses = plan.presses;
@@ -201,9 +204,9 @@ class Session {
   }
 
   // Which points show the marker `name` ("StartPoint" / "EndPoint").
-  std::vector<int> Marked(const Figure& f, const char* name) {
+  std::vector<int> Marked(const LevelData1& level, const char* name) {
     std::vector<int> out;
-    for (int num : f.points)
+    for (int num : Game::LevelPoints(level))
       if (Active(pointPath_[num] + "/" + name)) out.push_back(num);
     return out;
   }
@@ -216,21 +219,21 @@ class Session {
   // Presses the hint button until nothing more is revealed; each press spends one prop per point
   // revealed, and the end marker moves onto the newest point (the first press also marks the
   // start).
-  bool ReadHints(const Figure& f, std::vector<int>& revealed) {
+  bool ReadHints(const LevelData1& level, std::vector<int32_t>& revealed) {
     int passes = 0;
-    for (const FigureLine& l : f.lines) passes += l.passes;
+    for (const Game::LevelDatas1& l : level.levelDatas) passes += l.IsDouble() ? 2 : 1;
     for (int press = 0; press < passes + 3; ++press) {
       const int before = Props();
       if (!Ok("click HintBt")) return false;
       Send("wait 0.5");  // the markers' grow and shrink tweens end
       const int spent = before - Props();
       if (spent == 0) return true;
-      const std::vector<int> ends = Marked(f, "EndPoint");
+      const std::vector<int> ends = Marked(level, "EndPoint");
       if (ends.size() != 1)
         return Fail("after hint " + std::to_string(press + 1) + ", " + std::to_string(ends.size()) +
                     " end markers");
       if (revealed.empty()) {
-        const std::vector<int> starts = Marked(f, "StartPoint");
+        const std::vector<int> starts = Marked(level, "StartPoint");
         if (starts.size() != 1 || spent != 2)
           return Fail("the first hint did not mark a start and a first step");
         revealed.push_back(starts[0]);
@@ -242,24 +245,32 @@ class Session {
     return Fail("the hint never stopped revealing");
   }
 
-  void Run(PlayMode mode) {
+  // The level's figure, read from its source file by the game's own parser.
+  Game::LevelData1Ptr ReadLevel() {
     std::string error;
-    const auto figure = ReadFigureFile(opt_.levelDir + "/Level_" + std::to_string(level_) + ".json", &error);
-    if (!figure) return (void)Fail(error);
-    if (!Start(Setup()) || !EnterLevel() || !FindBoard(*figure)) return;
-    std::vector<int> trail;
+    Game::LevelData1Ptr level =
+        Game::ReadLevel1File(level_, opt_.levelDir + "/Level_" + std::to_string(level_) + ".json", &error);
+    if (!level) Fail(error);
+    return level;
+  }
+
+  void Run(PlayMode mode) {
+    const Game::LevelData1Ptr level = ReadLevel();
+    if (!level) return;
+    if (!Start(Setup()) || !EnterLevel() || !FindBoard(*level)) return;
+    std::vector<int32_t> trail;
     if (mode == PlayMode::Solve) {
-      const TrailResult r = SolveTrail(*figure);
+      const Game::Game1Trail r = Game::SolveGame1Trail(*level);
       if (!r.found) return (void)Fail(r.gaveUp ? "the solver gave up" : "the solver found no trail");
       trail = r.points;
     } else {
-      if (!ReadHints(*figure, trail)) return;
+      if (!ReadHints(*level, trail)) return;
       report_.trail = trail;
       std::string why;
-      report_.hintsComplete = CheckTrail(*figure, trail, &why);
+      report_.hintsComplete = Game::CheckGame1Trail(*level, trail, &why);
       if (!report_.hintsComplete) return (void)Fail("the hints do not trace the figure: " + why);
     }
-    if (!Trace(*figure, trail)) return;
+    if (!Trace(*level, trail)) return;
     CheckWin();
   }
 

@@ -37,4 +37,8 @@ struct LevelData1 {
 
 using LevelData1Ptr = std::shared_ptr<const LevelData1>;
 
+/// The level's points in the order the board creates them: each record's start, then its end,
+/// each grid number where it is first named. The order decides ties of the nearest-point search.
+std::vector<int32_t> LevelPoints(const LevelData1& level);
+
 }  // namespace Game

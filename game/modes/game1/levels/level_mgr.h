@@ -15,6 +15,7 @@
 
 #include "framework/core/base_control.h"
 #include "game/modes/game1/levels/level_data1.h"
+#include "game/modes/level_text.h"
 
 namespace Game {
 
@@ -25,8 +26,7 @@ class LevelMgr : public ZarResFrame::BaseControl<LevelMgr> {
 
   /// Fetches the stored (still scrambled) text of `asset` in `bundle`; nullopt when missing (the
   /// fetcher logs why). By default ZarResFrame::ResMgr::LoadAb of a text asset.
-  using TextSource =
-      std::function<std::optional<std::string>(const std::string& bundle, const std::string& asset)>;
+  using TextSource = LevelTextSource;
 
   /// The game uses Instance(); a controller of its own is for tests and tools.
   LevelMgr() = default;
@@ -36,11 +36,11 @@ class LevelMgr : public ZarResFrame::BaseControl<LevelMgr> {
   /// a number with no asset or a text that is not a well-formed level.
   LevelData1Ptr LoadLevel1(int32_t level);
 
-  /// A level from its plain JSON text, checked as LoadLevel1 checks it. nullptr and one error
-  /// naming the asset for: text that is not JSON or not an array, a line that is not an object
-  /// or has a member of the wrong kind, a point off the 9 x 13 board, a line from a point to
-  /// itself, two lines between the same two points, or no line at all. Unknown members are
-  /// skipped.
+  /// A level from its plain JSON text, checked as LoadLevel1 checks it (ParseLevel1Json, the
+  /// asset named in the error). nullptr and one error naming the asset for: text that is not
+  /// JSON or not an array, a line that is not an object or has a member of the wrong kind, a
+  /// point off the 9 x 13 board, a line from a point to itself, two lines between the same two
+  /// points, or no line at all. Unknown members are skipped.
   static LevelData1Ptr ParseLevel1(int32_t level, std::string_view plainText);
 
   /// "Level_<n>" in plain decimal: Level_7, Level_324.
@@ -53,8 +53,6 @@ class LevelMgr : public ZarResFrame::BaseControl<LevelMgr> {
   LevelData1Ptr levelData1;
 
  private:
-  std::optional<std::string> FetchText(const std::string& asset) const;
-
   TextSource source_;
 };
 

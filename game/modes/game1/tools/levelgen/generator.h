@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/levelgen/level_rules.h"
+#include "game/modes/game1/levels/level_data1.h"
 
 namespace levelgen {
 
@@ -22,7 +22,7 @@ struct GeneratorOptions {
 struct GeneratedLevel {
   int number = 0;
   std::string family, variant;
-  Level level;
+  Game::LevelData1 level;  ///< numbered `number`
   int lines = 0, oneWay = 0, doubles = 0;
   double stuck = 0.0;
   bool symmetric = false;

@@ -1,4 +1,4 @@
-#include "tools/levelgen/generator.h"
+#include "game/modes/game1/tools/levelgen/generator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,10 +9,22 @@
 #include <random>
 #include <set>
 
-#include "tools/levelgen/shapes.h"
+#include "game/modes/game1/levels/level_file.h"
+#include "game/modes/game1/levels/level_rules.h"
+#include "game/modes/game1/tools/levelgen/shapes.h"
 
 namespace levelgen {
 namespace {
+
+using Game::LevelData1;
+using Game::LevelDatas1;
+using Game::LevelFault;
+
+constexpr int kColumns = Game::kLevel1Columns;
+constexpr int kRows = Game::kLevel1Rows;
+int Grid(int column, int row) { return 10 * row + column; }
+int Column(int grid) { return grid % 10; }
+int Row(int grid) { return grid / 10; }
 
 using Pt = std::pair<int, int>;  // (column, row)
 using Seg = std::pair<Pt, Pt>;   // ends sorted
@@ -133,7 +145,7 @@ std::optional<Figure> Clean(const Drawing& d) {
   for (const Seg& s : split) {
     const int a = Grid(s.first.first + dc, s.first.second + dr),
               b = Grid(s.second.first + dc, s.second.second + dr);
-    if (!OnBoard(a) || !OnBoard(b)) return std::nullopt;
+    if (!Game::OnLevel1Board(a) || !Game::OnLevel1Board(b)) return std::nullopt;
     f.edges.push_back({a, b});
   }
   // One piece only.
@@ -219,15 +231,15 @@ std::vector<Drawing> Derived(const Figure& f) {
   return out;
 }
 
-Level AsLines(const std::vector<std::pair<int, int>>& edges) {
-  Level l;
-  for (auto [a, b] : edges) l.push_back({a, b, 1, 1, 1, ""});
+LevelData1 AsLines(const std::vector<std::pair<int, int>>& edges) {
+  LevelData1 l;
+  for (auto [a, b] : edges) l.levelDatas.push_back({a, b, 1, 1, 1, ""});
   return l;
 }
 
 // A level made from a figure: which lines are double, the trail, which are one-way.
 struct Plan {
-  Level level;
+  LevelData1 level;
   int start = 0, oneWay = 0, doubles = 0;
   double stuck = 0.0;
 };
@@ -305,7 +317,7 @@ bool ChooseDoubles(const std::vector<std::pair<int, int>>& edges, int want, std:
   return false;
 }
 
-std::optional<Plan> MakePlan(const Figure& fig, int wantOneWay, int wantDouble, uint32_t seed) {
+std::optional<Plan> MakePlan(const Figure& fig, int number, int wantOneWay, int wantDouble, uint32_t seed) {
   std::mt19937 rng(seed);
   const auto& edges = fig.edges;
   std::vector<bool> dbl;
@@ -374,30 +386,32 @@ std::optional<Plan> MakePlan(const Figure& fig, int wantOneWay, int wantDouble, 
   }
   if (!steps) return std::nullopt;
   Plan plan;
+  plan.level.level = number;
   plan.start = steps->front().from;
   int position = 0;
   for (const Step& s : *steps) {
     ++position;
     if (s.back) continue;  // the number with no record
-    Line l{s.from, s.to, position, s.dbl ? 2 : 1, 1, ""};
+    LevelDatas1 l{s.from, s.to, position, s.dbl ? 2 : 1, 1, ""};
     l.solutions = std::to_string(s.from) + (s.dbl ? "=" : "-") + std::to_string(s.to);
-    plan.level.push_back(l);
+    plan.level.levelDatas.push_back(l);
     plan.doubles += s.dbl;
   }
   // One-way lines: along the trail, picked among the single lines.
   std::vector<size_t> singles;
-  for (size_t i = 0; i < plan.level.size(); ++i) {
-    if (!plan.level[i].IsDouble()) singles.push_back(i);
+  std::vector<LevelDatas1>& lines = plan.level.levelDatas;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (!lines[i].IsDouble()) singles.push_back(i);
   }
   std::shuffle(singles.begin(), singles.end(), rng);
   for (int k = 0; k < wantOneWay && k < int(singles.size()); ++k) {
-    Line& l = plan.level[singles[k]];
+    LevelDatas1& l = lines[singles[k]];
     l.direction = 2;
-    l.solutions = std::to_string(l.start) + ">" + std::to_string(l.end);
+    l.solutions = std::to_string(l.startingGridPosition) + ">" + std::to_string(l.endGridPositon);
     ++plan.oneWay;
   }
-  if (!CheckLevel(plan.level).empty()) return std::nullopt;
-  plan.stuck = LevelStuckShare(plan.level);
+  if (!Game::CheckLevel(plan.level).empty()) return std::nullopt;
+  plan.stuck = Game::LevelStuckShare(plan.level);
   return plan;
 }
 
@@ -421,15 +435,16 @@ std::vector<GeneratedLevel> GenerateLevels(const GeneratorOptions& opt, std::str
   auto add = [&](const Drawing& d) -> std::optional<Figure> {
     auto f = Clean(d);
     if (!f) return std::nullopt;
-    const Level lines = AsLines(f->edges);
-    for (const Finding& x : CheckLevel(lines)) {
-      if (x.fault == Fault::ThroughPoint || x.fault == Fault::Overlap || x.fault == Fault::RepeatedPair ||
-          x.fault == Fault::OffGrid || x.fault == Fault::SelfLoop) {
+    const LevelData1 lines = AsLines(f->edges);
+    for (const Game::LevelFinding& x : Game::CheckLevel(lines)) {
+      if (x.fault == LevelFault::ThroughPoint || x.fault == LevelFault::Overlap ||
+          x.fault == LevelFault::RepeatedPair || x.fault == LevelFault::OffGrid ||
+          x.fault == LevelFault::SelfLoop) {
         return std::nullopt;
       }
     }
-    if (MinClearance(lines) < 0.4) return std::nullopt;
-    f->key = FigureKey(lines);
+    if (Game::MinClearance(lines) < 0.4) return std::nullopt;
+    f->key = Game::FigureKey(lines);
     if (!seen.insert(f->key).second) return std::nullopt;
     pool.push_back(*f);
     return f;
@@ -485,7 +500,7 @@ std::vector<GeneratedLevel> GenerateLevels(const GeneratorOptions& opt, std::str
               : int(std::lround(1 + 4.0 * (n - opt.firstDouble) / double(opt.levels - opt.firstDouble)));
       for (uint32_t k = 0; k < 6; ++k) {
         const uint32_t seed = opt.seed * 2654435761u + uint32_t(n) * 40503u + k * 7919u + uint32_t(i);
-        if (auto p = MakePlan(f, oneWay, std::min(dbl, lines / 3), seed)) plans.push_back(*p);
+        if (auto p = MakePlan(f, n, oneWay, std::min(dbl, lines / 3), seed)) plans.push_back(*p);
       }
       if (plans.empty()) continue;
       pick = int(i);
@@ -548,7 +563,7 @@ std::vector<GeneratedLevel> GenerateLevels(const GeneratorOptions& opt, std::str
   for (size_t i = 0; i < set.size(); ++i) {
     const Plan& plan = choices[i][chosen[i]];
     set[i].level = plan.level;
-    set[i].lines = int(plan.level.size());
+    set[i].lines = int(plan.level.levelDatas.size());
     set[i].oneWay = plan.oneWay;
     set[i].doubles = plan.doubles;
     set[i].stuck = plan.stuck;

@@ -3,20 +3,19 @@
 //   level_icons <levels folder> <svg folder> <out dir> <atlas index 0-3> --atlas-maker <path>
 //               [--size PX]
 //
-// The levels folder holds Level_<n>.json files (n from 1, no leading zeros), each a JSON array of
-// line records:
-//   { "startingGridPosition": 12, "endGridPositon": 34, "pathTag": 2, "direction": 2, ... }
-// Grid numbers are 10 * row + column on a 9 x 13 grid (row 0 at the top). pathTag 2 is a line
-// traced twice, direction 2 a one-way line from start to end; other keys are ignored.
+// The levels folder holds Level_<n>.json files (n from 1, no leading zeros), read by the game's
+// own level parser (game/modes/game1/levels/level_file.h, docs/levels.md): what the game would
+// refuse to load stops the build, and what it loads is drawn as it reads it. Grid numbers are
+// 10 * row + column on a 9 x 13 grid (row 0 at the top); pathTag 2 is a line traced twice,
+// direction 2 a one-way line from start to end.
 //
 // Atlas k holds the levels from 100k to 100k + 99 (atlas 3: every level from 300 on) and is called
 // LevelIcon<k>; its sprites are named by the level number ("7", "123"). The tool writes one square
 // SVG (--size pixels a side, default 180) per level of its range into the svg folder (clearing the
 // SVGs already there), then runs atlas_maker on that folder, which writes <out dir>/LevelIcon<k>.png
 // and .json. A range with no level files makes no atlas and is not an error (exit 0). A level file
-// that is not an array of line records, a grid number outside 0..128 or with a column above 8, a
-// line from a point to itself, two records for the same line, or a misnamed Level_ file is
-// reported with the file's name and exits 1, which stops the build.
+// the game would not load, or a misnamed Level_ file, is reported with the file's name and exits
+// 1, which stops the build.
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -26,7 +25,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -34,6 +32,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "game/modes/game1/levels/level_file.h"
 
 extern char** environ;
 
@@ -43,8 +42,7 @@ namespace {
 
 constexpr int kAtlasCount = 4;
 constexpr int kLevelsPerAtlas = 100;
-constexpr int kGridColumns = 9;
-constexpr int kMaxGridNumber = 128;
+constexpr int kGridColumns = Game::kLevel1Columns;
 
 // The figure reads as a light drawing on the level button; the list tints locked icons itself.
 constexpr const char* kLineColour = "#B7C6FF";   // light periwinkle
@@ -62,17 +60,10 @@ struct Options {
   int size = 180;
 };
 
-struct Line {
-  int start = 0;
-  int end = 0;
-  bool isDouble = false;
-  bool isOneWay = false;
-};
-
 struct Level {
   int number = 0;
   fs::path file;
-  std::vector<Line> lines;
+  Game::LevelData1Ptr data;  ///< once read
 };
 
 void Fail(const std::string& message) { eng::LogError("level_icons: " + message); }
@@ -136,80 +127,12 @@ std::optional<Options> ParseArgs(int argc, char** argv) {
 
 int AtlasOf(int level) { return std::min(level / kLevelsPerAtlas, kAtlasCount - 1); }
 
-bool ValidGridNumber(int g) { return g >= 0 && g <= kMaxGridNumber && g % 10 < kGridColumns; }
-
-// An integer field of a record; `fallback` when the key is absent, nullopt when it is not an
-// integer (a level file with "12" or 1.5 in a grid field is a broken file, not a guess).
-std::optional<int> IntField(const nlohmann::json& record, const char* key, std::optional<int> fallback) {
-  auto it = record.find(key);
-  if (it == record.end()) return fallback;
-  if (!it->is_number_integer()) return std::nullopt;
-  long long v = it->get<long long>();
-  if (v < INT32_MIN || v > INT32_MAX) return std::nullopt;
-  return static_cast<int>(v);
-}
-
-// Reads and checks one level file; false after an error naming the file.
+// Reads one level file; false after an error naming the file.
 bool ReadLevel(Level& level) {
-  const std::string name = level.file.string();
-  std::ifstream in(level.file, std::ios::binary);
-  if (!in) {
-    Fail(name + ": cannot read the file");
-    return false;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  nlohmann::json doc = nlohmann::json::parse(ss.str(), nullptr, false);
-  if (doc.is_discarded()) {
-    Fail(name + ": not valid JSON");
-    return false;
-  }
-  if (!doc.is_array()) {
-    Fail(name + ": must be a JSON array of line records");
-    return false;
-  }
-  if (doc.empty()) {
-    Fail(name + ": the level has no lines");
-    return false;
-  }
-  std::set<std::pair<int, int>> keys;
-  for (size_t i = 0; i < doc.size(); i++) {
-    const nlohmann::json& r = doc[i];
-    const std::string where = name + ": record " + std::to_string(i + 1);
-    if (!r.is_object()) {
-      Fail(where + " is not an object");
-      return false;
-    }
-    auto start = IntField(r, "startingGridPosition", std::nullopt);
-    auto end = IntField(r, "endGridPositon", std::nullopt);
-    auto tag = IntField(r, "pathTag", 1);
-    auto dir = IntField(r, "direction", 1);
-    if (!start || !end) {
-      Fail(where + " needs integer startingGridPosition and endGridPositon");
-      return false;
-    }
-    if (!tag || !dir) {
-      Fail(where + ": pathTag and direction must be integers");
-      return false;
-    }
-    for (int g : {*start, *end}) {
-      if (!ValidGridNumber(g)) {
-        Fail(where + ": grid number " + std::to_string(g) + " is off the 9 x 13 grid (0..128, column 0..8)");
-        return false;
-      }
-    }
-    if (*start == *end) {
-      Fail(where + ": the line starts and ends at grid number " + std::to_string(*start));
-      return false;
-    }
-    if (!keys.insert({std::min(*start, *end), std::max(*start, *end)}).second) {
-      Fail(where + ": a second record for the line " + std::to_string(std::min(*start, *end)) + "_" +
-           std::to_string(std::max(*start, *end)));
-      return false;
-    }
-    level.lines.push_back({*start, *end, *tag == 2, *dir == 2});
-  }
-  return true;
+  std::string error;
+  level.data = Game::ReadLevel1File(level.number, level.file.string(), &error);
+  if (!level.data) Fail(error);
+  return level.data != nullptr;
 }
 
 std::string Num(double v) {
@@ -225,10 +148,11 @@ struct Point {
 
 // The level as a square SVG: the figure's bounding box fitted into the square with a margin and
 // centred, lines with round caps, points as dots on top.
-std::string RenderSvg(const Level& level, int size) {
+std::string RenderSvg(const Game::LevelData1& level, int size) {
+  const std::vector<Game::LevelDatas1>& lines = level.levelDatas;
   int minC = kGridColumns, maxC = -1, minR = 1000, maxR = -1;
-  for (const Line& l : level.lines) {
-    for (int g : {l.start, l.end}) {
+  for (const Game::LevelDatas1& l : lines) {
+    for (int g : {l.startingGridPosition, l.endGridPositon}) {
       minC = std::min(minC, g % 10);
       maxC = std::max(maxC, g % 10);
       minR = std::min(minR, g / 10);
@@ -244,7 +168,7 @@ std::string RenderSvg(const Level& level, int size) {
   // A figure of few lines gets bold strokes and one of many lines thin ones; a stroke never takes
   // more than half a grid step, so neighbouring lines keep a gap, and never less than what still
   // reads at button size.
-  const double byCount = (10.0 - 0.15 * static_cast<double>(level.lines.size())) * k;
+  const double byCount = (10.0 - 0.15 * static_cast<double>(lines.size())) * k;
   const double width = std::clamp(std::min(unit * 0.5, std::max(unit * 0.2, byCount)), 3.5 * k, 10 * k);
   const double cx = (minC + maxC) / 2.0, cy = (minR + maxR) / 2.0;
   auto at = [&](int g) { return Point{s / 2 + (g % 10 - cx) * unit, s / 2 + (g / 10 - cy) * unit}; };
@@ -252,23 +176,23 @@ std::string RenderSvg(const Level& level, int size) {
   std::ostringstream out;
   out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << size << "\" height=\"" << size
       << "\" viewBox=\"0 0 " << size << " " << size << "\">\n";
-  auto stroke = [&](const Line& l, double w, const char* colour) {
-    Point a = at(l.start), b = at(l.end);
+  auto stroke = [&](const Game::LevelDatas1& l, double w, const char* colour) {
+    Point a = at(l.startingGridPosition), b = at(l.endGridPositon);
     out << "  <line x1=\"" << Num(a.x) << "\" y1=\"" << Num(a.y) << "\" x2=\"" << Num(b.x) << "\" y2=\""
         << Num(b.y) << "\" stroke=\"" << colour << "\" stroke-width=\"" << Num(w) << "\"/>\n";
   };
   out << " <g fill=\"none\" stroke-linecap=\"round\">\n";
-  for (const Line& l : level.lines) stroke(l, l.isDouble ? width * 2.1 : width, kLineColour);
+  for (const Game::LevelDatas1& l : lines) stroke(l, l.IsDouble() ? width * 2.1 : width, kLineColour);
   // The cores go on after every outer stroke so that crossing lines keep them visible.
-  for (const Line& l : level.lines) {
-    if (l.isDouble) stroke(l, width * 0.8, kDoubleCore);
+  for (const Game::LevelDatas1& l : lines) {
+    if (l.IsDouble()) stroke(l, width * 0.8, kDoubleCore);
   }
   out << " </g>\n";
 
   // One-way lines: a head at the middle pointing from start to end.
-  for (const Line& l : level.lines) {
-    if (!l.isOneWay) continue;
-    Point a = at(l.start), b = at(l.end);
+  for (const Game::LevelDatas1& l : lines) {
+    if (!l.IsOneWay()) continue;
+    Point a = at(l.startingGridPosition), b = at(l.endGridPositon);
     double dx = b.x - a.x, dy = b.y - a.y;
     double len = std::hypot(dx, dy);
     dx /= len;
@@ -288,9 +212,9 @@ std::string RenderSvg(const Level& level, int size) {
   }
 
   std::set<int> points;
-  for (const Line& l : level.lines) {
-    points.insert(l.start);
-    points.insert(l.end);
+  for (const Game::LevelDatas1& l : lines) {
+    points.insert(l.startingGridPosition);
+    points.insert(l.endGridPositon);
   }
   const double radius = std::max(2.5 * k, width * 0.8);
   for (int g : points) {
@@ -379,7 +303,7 @@ int Run(int argc, char** argv) {
   for (const Level& level : levels) {
     const fs::path svg = o.svgDir / (std::to_string(level.number) + ".svg");
     std::ofstream out(svg, std::ios::binary | std::ios::trunc);
-    out << RenderSvg(level, o.size);
+    out << RenderSvg(*level.data, o.size);
     out.close();
     if (!out) {
       Fail(svg.string() + ": cannot write");

@@ -1,20 +1,22 @@
 // levelgen: writes the Game 1 level files.
 //
-//   build/tools/levelgen/levelgen --out content/levels/game1 [--report] [--seed N]
+//   build/game/modes/game1/tools/levelgen/levelgen --out content/levels/game1 [--report] [--seed N]
 //
 // Makes the 324 levels from the hand-drawn figure library (shapes.cpp): every figure is cleaned
-// into lines that keep the level rules (level_rules.h), given a reference trail, one-way lines
-// from level 20 and double lines from level 40, and a difficulty measured as the share of random
-// legal tracings from the reference start that get stuck; the panels of 18 levels never get
-// easier. The same seed always gives byte-identical files. --report prints the per-panel curve
-// and one line per level. docs/levels.md describes the file format.
+// into lines that keep the level rules (game/modes/game1/levels/level_rules.h), given a reference trail,
+// one-way lines from level 20 and double lines from level 40, and a difficulty measured as the share of
+// random legal tracings from the reference start that get stuck; the panels of 18 levels never get easier.
+// The same seed always gives byte-identical files. --report prints the per-panel curve and one line per
+// level. docs/levels.md describes the file format.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "tools/levelgen/generator.h"
+#include "engine/core/log.h"
+#include "game/modes/game1/levels/level_file.h"
+#include "game/modes/game1/tools/levelgen/generator.h"
 
 int main(int argc, char** argv) {
   std::string out;
@@ -33,6 +35,8 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  // Every plan is played on the game's board, which logs each win; the tool reports on its own.
+  eng::SetLogEnabled(false);
   std::string why;
   const auto set = levelgen::GenerateLevels(options, &why);
   if (set.empty()) {
@@ -49,7 +53,7 @@ int main(int argc, char** argv) {
     for (const auto& g : set) {
       const std::string path = out + "/Level_" + std::to_string(g.number) + ".json";
       std::ofstream file(path, std::ios::binary | std::ios::trunc);
-      file << levelgen::LevelToJson(g.level);
+      file << Game::LevelToJson(g.level);
       if (!file) {
         std::fprintf(stderr, "levelgen: cannot write %s\n", path.c_str());
         return 1;

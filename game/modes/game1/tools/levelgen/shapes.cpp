@@ -1,4 +1,4 @@
-#include "tools/levelgen/shapes.h"
+#include "game/modes/game1/tools/levelgen/shapes.h"
 
 #include <functional>
 #include <initializer_list>
