@@ -1,5 +1,7 @@
 #include "common/prefs/base_game_prefs.h"
 
+#include <nlohmann/json.hpp>
+
 #include "common/prefs/pref_text.h"
 #include "common/prefs/prefs_store.h"
 #include "engine/core/log.h"

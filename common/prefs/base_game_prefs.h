@@ -5,7 +5,7 @@
 //   class MyPrefs : public Common::BaseGamePrefs<MyPrefs> { ... };
 //   MyPrefs::Instance().SetInt("Coins", 5);
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 

@@ -1,6 +1,7 @@
 #include "common/prefs/base_game_prefs_secret.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "build_settings.h"
 #include "common/prefs/pref_text.h"

@@ -1,5 +1,6 @@
 #include "common/table/tbl_cfg_mgr.h"
 
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "build_settings.h"

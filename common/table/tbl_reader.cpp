@@ -1,6 +1,7 @@
 #include "common/table/tbl_reader.h"
 
 #include <limits>
+#include <nlohmann/json.hpp>
 
 namespace Common {
 
@@ -48,6 +49,11 @@ const Json* TBL_Reader::Member(const char* name) {
   if (!ok_) return nullptr;
   auto it = object_.find(name);
   return it == object_.end() ? nullptr : &*it;
+}
+
+bool TBL_Reader::Given(const char* name) {
+  const Json* j = Member(name);
+  return j != nullptr && !j->is_null();
 }
 
 bool TBL_Reader::Fail(const char* name, const char* what) {

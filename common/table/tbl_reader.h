@@ -5,7 +5,7 @@
 // member of the wrong kind is an error that stops the table's load. Members without a field are
 // never looked at, so designers may keep notes in extra columns.
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -38,8 +38,7 @@ class TBL_Reader {
   template <class E>
   requires std::is_enum_v<E>
   void EnumList(const char* name, std::vector<E>& value, int32_t count) {
-    const nlohmann::ordered_json* j = Member(name);
-    if (j == nullptr || j->is_null()) return;
+    if (!Given(name)) return;
     std::vector<int32_t> numbers;
     Field(name, numbers);
     if (!ok_) return;
@@ -59,6 +58,8 @@ class TBL_Reader {
 
  private:
   const nlohmann::ordered_json* Member(const char* name);
+  /// True when the member is there and not null.
+  bool Given(const char* name);
   bool Fail(const char* name, const char* what);
   bool CheckEnum(const char* name, int32_t n, int32_t count);
 

@@ -3,7 +3,7 @@
 // the JSON path of the fault. Every key a reader hands out is marked as read; keys nobody read are
 // reported as unknown, so a misspelt setting is an error instead of a silent default.
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <set>
 #include <string>
 #include <vector>

@@ -1,6 +1,7 @@
 #include "engine/core/scene.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/core/log.h"
@@ -37,7 +38,7 @@ bool ParseObject(const DescReader& r, const ComponentRegistry& registry, ObjectD
     // Loading a throw-away instance checks every setting without building anything.
     probe->Load(c);
     c.CheckUnknown();
-    out.components.push_back({type, c.json(), c.Path()});
+    out.components.push_back({type, std::make_shared<const Json>(c.json()), c.Path()});
   }
   for (const DescReader& ch : r.Array("children")) {
     if (!ch.json().is_object()) continue;
@@ -105,7 +106,7 @@ GameObject* Build(World& world, const ObjectDesc& desc, GameObject* parent) {
     auto c = world.Registry().Create(cd.type);
     if (!c) continue;  // checked when parsed
     DescErrors errors;
-    DescReader r(cd.settings, cd.path, errors);
+    DescReader r(*cd.settings, cd.path, errors);
     c->Load(r);
     o->AttachComponent(std::move(c));
   }

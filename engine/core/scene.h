@@ -29,7 +29,8 @@ class ComponentRegistry;
 
 struct ComponentDesc {
   std::string type;
-  Json settings;     // the component's object, "type" included
+  // The component's object, "type" included; never changed after parsing, so copies share it.
+  std::shared_ptr<const Json> settings;
   std::string path;  // JSON path, for errors found when building
 };
 

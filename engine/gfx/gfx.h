@@ -4,8 +4,6 @@
 //
 // Coordinates here are render pixels, origin at the top left, y down. Cameras and canvases
 // convert from world and canvas units before they draw.
-#include <SDL.h>
-
 #include <functional>
 #include <future>
 #include <map>
@@ -15,6 +13,12 @@
 #include <vector>
 
 #include "engine/core/math.h"
+
+// Only named here: <SDL.h> is left to the files that call SDL.
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Vertex;
 
 namespace eng {
 

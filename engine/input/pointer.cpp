@@ -1,5 +1,6 @@
 #include "engine/input/pointer.h"
 
+#include <SDL2/SDL_events.h>
 #include <SDL2/SDL_mouse.h>
 #include <SDL2/SDL_touch.h>
 

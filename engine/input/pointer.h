@@ -3,13 +3,13 @@
 // mouse button on the desktop, or events injected by tests and the automation console. Positions
 // are render pixels (the game's render target, origin top left). Raw events queue up between
 // frames and BeginFrame applies them, so a tap shorter than a frame is still seen.
-#include <SDL2/SDL_events.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 
 #include "engine/core/math.h"
+
+union SDL_Event;
 
 namespace eng {
 

@@ -1,6 +1,7 @@
 #include "engine/render/animation_clip.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/core/desc.h"

@@ -1,6 +1,7 @@
 #include "engine/render/line_renderer.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/desc.h"
 #include "engine/core/log.h"

@@ -1,5 +1,7 @@
 #include "engine/render/render_system.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 
 #include "engine/core/world.h"

@@ -1,5 +1,7 @@
 #include "engine/render/renderer.h"
 
+#include <SDL.h>
+
 #include <cmath>
 
 #include "engine/core/desc.h"

@@ -1,5 +1,7 @@
 #include "engine/render/text_mesh.h"
 
+#include <SDL.h>
+
 #include "engine/core/desc.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"

@@ -5,8 +5,6 @@
 // Frame order: time; input events; host messages and web completions; physics steps; Start of
 // new components; screen events; Update; routines; tweens; LateUpdate; animation; layout and
 // drawing; end-of-frame routines; destruction; scene switches; the key-value store's commit.
-#include <SDL.h>
-
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,6 +29,10 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui_system.h"
 #include "engine/web/http_client.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Window;
 
 namespace eng {
 

@@ -1,5 +1,7 @@
 #include "engine/text/text_cache.h"
 
+#include <SDL.h>
+
 #include <bit>
 #include <functional>
 

@@ -2,8 +2,6 @@
 // Keeps rendered labels as textures so a text is shaped and rasterised once, not every frame.
 // Entries are keyed by (renderer, text, style) and dropped least-recently-used first once more
 // than `capacity` are held. The cache empties itself when its FontLibrary's Revision() changes.
-#include <SDL.h>
-
 #include <cstddef>
 #include <list>
 #include <string>
@@ -12,6 +10,9 @@
 
 #include "engine/text/font_library.h"
 #include "engine/text/text_layout.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace eng {
 

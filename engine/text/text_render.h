@@ -5,12 +5,12 @@
 // BLEND, which is what SDL_CreateTextureFromSurface and SDL_BLENDMODE_BLEND expect. Glyphs are
 // rendered white and tinted with their span's colour, so a label in the default white can be
 // recoloured later with SDL_SetTextureColorMod without rendering it again.
-#include <SDL.h>
-
 #include <string_view>
 
 #include "engine/text/font_library.h"
 #include "engine/text/text_layout.h"
+
+struct SDL_Surface;
 
 namespace eng {
 

@@ -10,6 +10,7 @@
 // A lazily created controller singleton (ZarResFrame::BaseControl), so it shares the routine
 // helpers (WaitForFrame, WaitForSeconds) of the other controllers. Main thread only.
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -1,6 +1,7 @@
 // Text components bound to a key: which one an item fills, and what refreshing skips.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "common/components/ui_text.h"

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "common/prefs/prefs_cipher.h"
 #include "engine/core/log.h"
 

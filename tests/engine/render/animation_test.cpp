@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/desc.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"

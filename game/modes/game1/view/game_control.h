@@ -13,6 +13,7 @@
 // Paths are looked up below this object first, then from the scene's roots. A level that cannot
 // be loaded shows the notice "no_level" and goes back to the home scene.
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
