@@ -16,17 +16,33 @@ endfunction()
 # Every test executable starts in tests/support/test_main.cpp, which sets the off-screen video and
 # dummy audio drivers; PUZZLES_SOURCE_DIR and PUZZLES_BINARY_DIR are compiled in.
 add_library(puzzles_test_main STATIC ${PROJECT_SOURCE_DIR}/tests/support/test_main.cpp)
-target_link_libraries(puzzles_test_main PUBLIC GTest::gtest GTest::gmock)
+target_link_libraries(puzzles_test_main PUBLIC GTest::gtest GTest::gmock PRIVATE nlohmann_json::nlohmann_json)
+# It also compiles the tests' precompiled header, which every test executable reuses. GCC takes
+# it only where each macro the header looked at is defined alike; the system headers look at
+# _REENTRANT, which SDL's flags define for most tests, so -pthread defines it for all of them.
+target_compile_options(puzzles_test_main PUBLIC -pthread)
+target_precompile_headers(puzzles_test_main PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/test_pch.h)
+# With the precompiled header GCC 12 inlines std::string differently and then warns falsely that
+# concatenations copy out of bounds (-Warray-bounds in char_traits.h, as -Wrestrict is in the top
+# CMakeLists.txt); the warnings stay visible without failing the build.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(puzzles_test_main PUBLIC -Wno-error=array-bounds)
+endif()
 
-# puzzles_test(NAME SOURCES... [DEPS targets...]): one GoogleTest executable; every test case is
-# a CTest test of its own, so the suite runs in parallel.
+# puzzles_test(NAME SOURCES... [DEPS targets...] [NO_PCH]): one GoogleTest executable; every test
+# case is a CTest test of its own, so the suite runs in parallel. NO_PCH: the dependencies define
+# macros that the shared precompiled header was made without (SDL_mixer's _XOPEN_SOURCE), which
+# GCC would refuse with -Winvalid-pch, an error under -Werror.
 function(puzzles_test name)
-  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "NO_PCH" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${A_DEPS} puzzles_test_main)
   target_compile_definitions(${name} PRIVATE PUZZLES_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              PUZZLES_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  if(NOT A_NO_PCH)
+    target_precompile_headers(${name} REUSE_FROM puzzles_test_main)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
 endfunction()
 

@@ -18,7 +18,10 @@ run_suite() {
 echo "== format (clang-format --dry-run --Werror)"
 git ls-files -z '*.cpp' '*.h' | xargs -0 -r clang-format --dry-run --Werror
 echo "== optimised build"
-run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The developers' optimisation (-O2) without the debug information nobody reads here, which is a
+# quarter of the compile time; Release's -O3 would cost more and trips GCC 12's false warnings.
+run_suite build -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
+  "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG"
 echo "== sanitizer build (ASan + UBSan)"
 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DPUZZLES_SANITIZE=ON -DPUZZLES_BENCH=OFF
