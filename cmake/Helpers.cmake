@@ -29,12 +29,14 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   target_compile_options(puzzles_test_main PUBLIC -Wno-error=array-bounds)
 endif()
 
-# puzzles_test(NAME SOURCES... [DEPS targets...] [NO_PCH]): one GoogleTest executable; every test
-# case is a CTest test of its own, so the suite runs in parallel. NO_PCH: the dependencies define
-# macros that the shared precompiled header was made without (SDL_mixer's _XOPEN_SOURCE), which
-# GCC would refuse with -Winvalid-pch, an error under -Werror.
+# puzzles_test(NAME SOURCES... [DEPS targets...] [NO_PCH] [NO_UNITY]): one GoogleTest executable;
+# every test case is a CTest test of its own, so the suite runs in parallel. The sources of one
+# executable compile as one unity file, so the headers they share are compiled once.
+# NO_PCH: the dependencies define macros that the shared precompiled header was made without
+# (SDL_mixer's _XOPEN_SOURCE), which GCC would refuse with -Winvalid-pch, an error under -Werror.
+# NO_UNITY: the sources declare the same names in their anonymous namespaces.
 function(puzzles_test name)
-  cmake_parse_arguments(A "NO_PCH" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "NO_PCH;NO_UNITY" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${A_DEPS} puzzles_test_main)
@@ -42,6 +44,9 @@ function(puzzles_test name)
                                              PUZZLES_BINARY_DIR="${PROJECT_BINARY_DIR}")
   if(NOT A_NO_PCH)
     target_precompile_headers(${name} REUSE_FROM puzzles_test_main)
+  endif()
+  if(NOT A_NO_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
 endfunction()
