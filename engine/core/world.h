@@ -112,6 +112,13 @@ class World {
     instances_[std::type_index(typeid(T))] = {c->OwnerRef().handle, c->Id()};
     return true;
   }
+  /// Registers `c` as this world's `T` in place of any other (a new scene's controller taking
+  /// over from one still on its way out).
+  template <class T>
+  void TakeInstance(T* c) {
+    if (T* held = Instance<T>(); held && held != c) ReleaseInstance(held);
+    instances_[std::type_index(typeid(T))] = {c->OwnerRef().handle, c->Id()};
+  }
   /// Forgets `c` as this world's `T`; false, and nothing changes, when `c` was not it.
   template <class T>
   bool ReleaseInstance(const T* c) {

@@ -27,11 +27,10 @@ CoroutineMgr* CoroutineMgr::Instance() {
   if (mgr && !mgr->Owner().IsDestroying()) return mgr;
   // An object marked for destruction goes at the end of this frame, and its routines with it:
   // a new runner takes over now.
-  if (mgr) world->ReleaseInstance(mgr);
   eng::GameObject* o = world->Create(kObjectName);
   world->DontDestroyOnLoad(o);
   mgr = o->AddComponent<CoroutineMgr>();
-  world->ClaimInstance(mgr);
+  world->TakeInstance(mgr);
   return mgr;
 }
 

@@ -21,9 +21,7 @@ void MainControl::SetOpenHome(std::function<void()> open) { OpenHome() = std::mo
 
 void MainControl::Awake() {
   // A later home scene's controller takes over from one still on its way out.
-  if (MainControl* old = GetWorld().Instance<MainControl>(); old && old != this)
-    GetWorld().ReleaseInstance(old);
-  GetWorld().ClaimInstance(this);
+  GetWorld().TakeInstance(this);
 }
 
 void MainControl::Start() {

@@ -38,6 +38,13 @@ TEST(WorldInstance, FirstClaimHoldsUntilItsComponentGoes) {
   EXPECT_TRUE(w.ClaimInstance(second));
   EXPECT_EQ(w.Instance<Manager>(), second);
 
+  // A newcomer can take the slot over; the one it replaced releases nothing.
+  auto* third = w.Create("Third")->AddComponent<Manager>();
+  w.TakeInstance(third);
+  EXPECT_EQ(w.Instance<Manager>(), third);
+  EXPECT_FALSE(w.ReleaseInstance(second));
+  w.TakeInstance(second);
+
   // A component marked for destruction reads as gone at once.
   w.Destroy(second);
   EXPECT_EQ(w.Instance<Manager>(), nullptr);

@@ -83,9 +83,7 @@ eng::GameObject* GameControl::FindPath(const std::string& path) const {
 
 void GameControl::Awake() {
   // The scene being left may still hold its controller for the rest of the frame.
-  if (GameControl* old = GetWorld().Instance<GameControl>(); old && old != this)
-    GetWorld().ReleaseInstance(old);
-  GetWorld().ClaimInstance(this);
+  GetWorld().TakeInstance(this);
   board_.width = width;
   board_.height = height;
   board_.wGap = wGap;
