@@ -44,7 +44,7 @@
 #include "engine/runtime/engine.h"
 #include "engine/store/kv_store.h"
 #include "framework/res/res_mgr.h"
-#include "game/modes/game1/levels/level_mgr.h"
+#include "game/modes/level_mgr.h"
 #include "game/modes/game1/rules/game1_board.h"
 #include "game/modes/game1/view/game_control.h"
 #include "game/prefs/game_prefs.h"

@@ -15,7 +15,7 @@
 #include "common/table/tbl_language.h"
 #include "engine/bundle/bundle.h"
 #include "engine/core/log.h"
-#include "game/modes/game1/levels/level_mgr.h"
+#include "game/modes/level_mgr.h"
 
 namespace {
 

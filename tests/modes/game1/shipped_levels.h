@@ -10,7 +10,7 @@
 #include "common/appface/asset_files.h"
 #include "engine/core/log.h"
 #include "framework/res/res_mgr.h"
-#include "game/modes/game1/levels/level_mgr.h"
+#include "game/modes/level_mgr.h"
 
 namespace game1_test {
 

@@ -15,7 +15,7 @@
 #include "engine/runtime/object_tweens.h"
 #include "framework/ui/ui_mgr.h"
 #include "framework/ui/ui_notice.h"
-#include "game/modes/game1/levels/level_mgr.h"
+#include "game/modes/level_mgr.h"
 #include "game/modes/game1/view/board_items.h"
 #include "game/modes/game1/view/guide.h"
 #include "game/modes/game1/view/star_hint.h"

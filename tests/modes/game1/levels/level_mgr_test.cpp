@@ -1,5 +1,5 @@
 // Loading Game 1 levels: naming, the one-level cache, what the records mean, and damaged files.
-#include "game/modes/game1/levels/level_mgr.h"
+#include "game/modes/level_mgr.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "game/modes/game1/levels/level_mgr.h"
+#include "game/modes/level_mgr.h"
 #include "game/modes/grid/star_countdown.h"
 
 namespace Game {

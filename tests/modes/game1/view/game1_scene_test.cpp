@@ -31,7 +31,7 @@
 #include "framework/ui/ui_mgr.h"
 #include "framework/ui/ui_notice.h"
 #include "game/appface/app_face_mgr.h"
-#include "game/modes/game1/levels/level_mgr.h"
+#include "game/modes/level_mgr.h"
 #include "game/modes/game1/view/board_items.h"
 #include "game/modes/game1/view/game_control.h"
 #include "game/modes/game1/view/guide.h"

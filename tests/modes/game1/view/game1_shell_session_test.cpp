@@ -10,7 +10,7 @@
 #include "common/core/base_model_event.h"
 #include "engine/store/kv_store.h"
 #include "game/core/game_model.h"
-#include "game/modes/game1/levels/level_mgr.h"
+#include "game/modes/level_mgr.h"
 #include "game/modes/game1/rules/game1_board.h"
 #include "game/prefs/game_prefs.h"
 #include "game/shell/game_mgr.h"
