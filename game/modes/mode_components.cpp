@@ -1,11 +1,13 @@
 #include "game/modes/mode_components.h"
 
 #include "game/modes/game1/view/game_control.h"
+#include "game/modes/grid/view/grid_shell_session.h"
 
 namespace Game {
 
 void RegisterModeComponents(eng::ComponentRegistry& registry) {
   // One line per mode with a scene of its own, in the mode table's order.
+  RegisterGridComponents(registry);
   RegisterGame1Components(registry);
 }
 

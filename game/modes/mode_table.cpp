@@ -55,8 +55,13 @@ ModeInfo MakeGame1() {
   m.list.rateAt = {15, 45, 120, 240};
   m.list.winScrollDelay = 1.f;
   m.inGame = GridScreen("Root/Game1", true);
-  m.progress = {&GamePrefs::LevelStar1, nullptr, nullptr, &GamePrefs::ChooseLevel,
-                &GamePrefs::SetChooseLevel};
+  m.progress = {&GamePrefs::LevelStar1,
+                nullptr,
+                nullptr,
+                &GamePrefs::ChooseLevel,
+                &GamePrefs::SetChooseLevel,
+                nullptr,
+                &GamePrefs::PuzzleStepCount1};
   return m;
 }
 
@@ -65,8 +70,9 @@ ModeInfo MakeGame2() {
       LevelBased("game2", SceneType::Game2, MainGameType::Game2, "Game2", "Level2", GamePrefs::MaxLevel2);
   m.list = PassesList(2, "ScrollLR/Layou/Panel2", "Root/Bottm/Game2Bt");
   m.inGame = GridScreen("Root/Game2", false);
-  m.progress = {&GamePrefs::LevelStar2, &GamePrefs::PassLevel2, &GamePrefs::LevelStar2IsWin,
-                &GamePrefs::ChooseLevel2, &GamePrefs::SetChooseLevel2};
+  m.progress = {&GamePrefs::LevelStar2,      &GamePrefs::PassLevel2,      &GamePrefs::LevelStar2IsWin,
+                &GamePrefs::ChooseLevel2,    &GamePrefs::SetChooseLevel2, &GamePrefs::SetPassLevel2,
+                &GamePrefs::PuzzleStepCount2};
   return m;
 }
 
@@ -76,8 +82,8 @@ ModeInfo MakeGame4() {
       LevelBased("game4", SceneType::Game4, MainGameType::Game3, "Game3", "Level3", GamePrefs::MaxLevel3);
   m.list = PassesList(0, "ScrollLR/Layou/Panel3", "Root/Bottm/Game3Bt");
   m.inGame = GridScreen("Root/Game3", false);
-  m.progress = {&GamePrefs::LevelStar3, &GamePrefs::PassLevel3, &GamePrefs::LevelStar3IsWin,
-                &GamePrefs::ChooseLevel3, &GamePrefs::SetChooseLevel3};
+  m.progress = {&GamePrefs::LevelStar3,   &GamePrefs::PassLevel3,      &GamePrefs::LevelStar3IsWin,
+                &GamePrefs::ChooseLevel3, &GamePrefs::SetChooseLevel3, &GamePrefs::SetPassLevel3};
   return m;
 }
 
@@ -105,9 +111,9 @@ ModeInfo MakeConquest() {
   ModeInfo m = LevelBased("conquest", SceneType::Game_Conquest, MainGameType::Game_Conquest, "Game_Conquest",
                           "Levels_Conquest/Encrypt", GamePrefs::MaxLevel_Conquest);
   m.list = PassesList(3, "ScrollLR/Layou/Panel4", "Root/Bottm/Game4Bt");
-  m.progress = {&GamePrefs::LevelStar_Conquest, &GamePrefs::PassLevel_Conquest,
+  m.progress = {&GamePrefs::LevelStar_Conquest,      &GamePrefs::PassLevel_Conquest,
                 &GamePrefs::LevelStar_ConquestIsWin, &GamePrefs::ChooseLevel_Conquest,
-                &GamePrefs::SetChooseLevel_Conquest};
+                &GamePrefs::SetChooseLevel_Conquest, &GamePrefs::SetPassLevel_Conquest};
   return m;
 }
 

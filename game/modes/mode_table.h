@@ -85,7 +85,9 @@ struct ModeInfo {
     int (GamePrefs::*passed)() const = nullptr;                                 ///< "PassLevel2"
     bool (GamePrefs::*firstWin)(int level, bool isSave, bool value) = nullptr;  ///< "LevelStar2IsWin_" + n
     int (GamePrefs::*chosen)() const = nullptr;                                 ///< the level to play
-    void (GamePrefs::*choose)(int level) = nullptr;  ///< clamps to the mode's levels
+    void (GamePrefs::*choose)(int level) = nullptr;     ///< clamps to the mode's levels
+    void (GamePrefs::*setPassed)(int level) = nullptr;  ///< "PassLevel2"
+    int (GamePrefs::*bestSteps)(int level, bool isSave, int value) = nullptr;  ///< "PuzzleStepCount1_" + n
   } progress;
 
   /// Its entry on the home screen besides a list page: a shortcut button, and the scene or

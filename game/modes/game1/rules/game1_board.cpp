@@ -226,7 +226,7 @@ bool Game1Board::ChooseNearPoint(eng::Vec2 worldPos) {
 
   ppLineDic_.erase(key);
   ++lineCount_;
-  if (lineCount_ > services_->BestLineCount(level_)) services_->StoreBestLineCount(level_, lineCount_);
+  if (lineCount_ > services_->BestStepCount(level_)) services_->StoreBestStepCount(level_, lineCount_);
   if (ppLineDic_.empty()) {
     GameEnd();
   } else {
@@ -380,10 +380,7 @@ void Game1Board::RefreshHintMarkers() {
 
 HintRequestResult Game1Board::RequestHint(int hintCoin) {
   if (!PD_IsCanHint()) return HintRequestResult::None;
-  if (services_->HintProps() <= 0) {
-    if (services_->Coins() < hintCoin) return HintRequestResult::OpenCoinOffer;
-    services_->SpendCoins(hintCoin);
-  }
+  if (!PayForHint(*services_, hintCoin)) return HintRequestResult::OpenCoinOffer;
   if (!PD_IsCanHint()) return HintRequestResult::None;
   eng::LogInfo("Hint");
   bool isOne = false;

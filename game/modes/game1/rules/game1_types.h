@@ -10,6 +10,7 @@
 #include "engine/core/math.h"
 #include "game/modes/game1/levels/level_data1.h"
 #include "game/modes/grid/grid_game.h"
+#include "game/modes/grid/grid_session.h"
 
 namespace Game {
 
@@ -124,23 +125,14 @@ class Game1BoardListener {
   virtual void OnHintStarsLaunch() {}
 };
 
-/// Everything the board asks of the game around it: sounds, vibration, notices, analytics and
-/// adverts; the colour themes; the hint props and coins it spends; the stars and best line count
-/// it stores; and the win it reports. The shell's session (Game1ShellSession, the mode's view)
-/// answers from the store, the tables and the game's services; every method here has a harmless
-/// default, so a board with no session (tests, tools, the level harness) plays on its own: no
-/// props, no coins, nothing kept.
-class Game1Session {
+/// What Game 1's board asks beyond every grid board's session (GridSession: sounds, notices,
+/// analytics, hint props and coins, stars, best line count, the win): the interstitial after an
+/// undo, the colour themes and the random source. The shell's session (Game1ShellSession, the
+/// mode's view) answers from the store, the tables and the game's services; every method here
+/// has a harmless default, so a board with no session (tests, tools, the level harness) plays on
+/// its own.
+class Game1Session : public virtual GridSession {
  public:
-  virtual ~Game1Session() = default;
-
-  // --- what the player hears and sees
-  virtual void PlaySound(int /*id*/) {}
-  virtual void Vibrate(int /*ms*/) {}
-  /// A notice with a language key ("no_point").
-  virtual void Notice(std::string_view /*key*/) {}
-  /// Analytics event (id, name, value): ("Level", "Win", 7).
-  virtual void MyLog(std::string_view /*id*/, std::string_view /*name*/, int /*value*/) {}
   /// An undo took a move back: ask for the paced interstitial of that moment; never waited for.
   virtual void PlayWithdrawInterstitial() {}
 
@@ -150,28 +142,6 @@ class Game1Session {
   /// A whole number in minInclusive … maxExclusive − 1 (the game's random source; alone, the
   /// board always takes the first).
   virtual int Random(int minInclusive, int /*maxExclusive*/) { return minInclusive; }
-
-  // --- what a hint costs
-  virtual int HintProps() { return 0; }
-  /// One hint prop is used (never below 0).
-  virtual void SpendHintProp() {}
-  virtual int Coins() { return 0; }
-  /// Pays `count` coins (the caller has checked Coins()); the coin displays follow.
-  virtual void SpendCoins(int /*count*/) {}
-
-  // --- progress of a level
-  virtual int LevelStars(int /*level*/) { return 0; }
-  /// Stores `stars` for `level` (called only when better than LevelStars).
-  virtual void StoreStars(int /*level*/, int /*stars*/) {}
-  /// Most lines traced in one attempt at `level`.
-  virtual int BestLineCount(int /*level*/) { return 0; }
-  /// A new best line count (called only when above BestLineCount); the shell adds to the
-  /// jigsaw progress.
-  virtual void StoreBestLineCount(int /*level*/, int /*count*/) {}
-
-  // --- the outcome
-  /// One second after the win: the level's outcome for the home screen (won, which level).
-  virtual void ReportWin(int /*level*/) {}
 };
 
 /// Colour themes of the colour table that the board picks from (rows 1 … 13).

@@ -15,10 +15,10 @@
 #include "engine/runtime/object_tweens.h"
 #include "framework/ui/ui_mgr.h"
 #include "framework/ui/ui_notice.h"
-#include "game/modes/level_mgr.h"
 #include "game/modes/game1/view/board_items.h"
-#include "game/modes/game1/view/guide.h"
 #include "game/modes/game1/view/star_hint.h"
+#include "game/modes/grid/view/guide.h"
+#include "game/modes/level_mgr.h"
 #include "game/modes/mode_table.h"
 #include "game/prefs/game_prefs.h"
 #include "game/scene/transition.h"
@@ -356,7 +356,6 @@ void RegisterGame1Components(eng::ComponentRegistry& registry) {
   registry.Register<PointItem>("Game1.PointItem");
   registry.Register<BgLineItem>("Game1.BgLineItem");
   registry.Register<Star_Hint>("Game1.Star_Hint");
-  registry.Register<Guide>("Game1.Guide");
 }
 
 }  // namespace Game

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "game/modes/level_mgr.h"
 #include "game/modes/grid/star_countdown.h"
+#include "game/modes/level_mgr.h"
 
 namespace Game {
 namespace {
@@ -71,8 +71,8 @@ class RecordingSession : public Game1Session {
   }
   int LevelStars(int level) override { return stars[level]; }
   void StoreStars(int level, int value) override { stars[level] = value; }
-  int BestLineCount(int level) override { return bestLines[level]; }
-  void StoreBestLineCount(int level, int count) override {
+  int BestStepCount(int level) override { return bestLines[level]; }
+  void StoreBestStepCount(int level, int count) override {
     bestLines[level] = count;
     ++newBests;
   }

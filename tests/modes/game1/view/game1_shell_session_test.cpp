@@ -10,8 +10,8 @@
 #include "common/core/base_model_event.h"
 #include "engine/store/kv_store.h"
 #include "game/core/game_model.h"
-#include "game/modes/level_mgr.h"
 #include "game/modes/game1/rules/game1_board.h"
+#include "game/modes/level_mgr.h"
 #include "game/prefs/game_prefs.h"
 #include "game/shell/game_mgr.h"
 #include "tests/engine/store/temp_dir.h"
@@ -42,11 +42,11 @@ TEST_F(Game1ShellSessionTest, ProgressIsStoredUnderGame1Keys) {
 
   // A new best line count adds 5 to the jigsaw progress, which stops at 100.
   prefs_->SetPuzzleFillValue(93);
-  session.StoreBestLineCount(7, 2);
+  session.StoreBestStepCount(7, 2);
   EXPECT_EQ(store_.GetInt("PuzzleStepCount1_7", 0), 2);
-  EXPECT_EQ(session.BestLineCount(7), 2);
+  EXPECT_EQ(session.BestStepCount(7), 2);
   EXPECT_EQ(prefs_->PuzzleFillValue(), 98);
-  session.StoreBestLineCount(7, 3);
+  session.StoreBestStepCount(7, 3);
   EXPECT_EQ(prefs_->PuzzleFillValue(), 100);
 }
 

@@ -1,4 +1,4 @@
-#include "game/modes/game1/view/guide.h"
+#include "game/modes/grid/view/guide.h"
 
 #include <memory>
 
