@@ -12,7 +12,19 @@
 //
 // Nothing here belongs to one mode: the rules of every grid mode may include this header.
 
+#include "engine/core/math.h"
+
 namespace Game {
+
+/// One frame of the finger (the mouse on the desktop), as every grid board reads it.
+struct GridInput {
+  bool pressBegan = false;   ///< the press starts on this frame
+  bool pressed = false;      ///< held on this frame (true on the frame it begins too)
+  bool released = false;     ///< the press ends on this frame
+  bool overControl = false;  ///< the pointer is over a screen control (asked when a press begins)
+  eng::Vec2 worldPos;        ///< the finger in world space
+  float dt = 0.f;            ///< frame time in seconds
+};
 
 /// What a press on the hint button did.
 enum class HintRequestResult {

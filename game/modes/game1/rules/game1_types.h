@@ -79,15 +79,8 @@ enum class Game1InitResult {
   NoLevel  ///< missing or damaged level file (logged): show a notice and go back to the list
 };
 
-/// One frame of the finger (the mouse on the desktop).
-struct Game1Input {
-  bool pressBegan = false;   ///< the press starts on this frame
-  bool pressed = false;      ///< held on this frame (true on the frame it begins too)
-  bool released = false;     ///< the press ends on this frame
-  bool overControl = false;  ///< the pointer is over a screen control (asked when a press begins)
-  eng::Vec2 worldPos;        ///< the finger in world space
-  float dt = 0.f;            ///< frame time in seconds (the win's one-second wait)
-};
+/// One frame of the finger (GridInput, the grid modes' shared frame).
+using Game1Input = GridInput;
 
 /// What the view shows and plays. Every method has an empty default; events arrive in the order
 /// the board's state changes, so a view that redraws the named piece stays in step.

@@ -2,26 +2,20 @@
 
 #include <string>
 
-#include "common/camera/camera_mgr.h"
 #include "common/core/base_game_model.h"
-#include "common/utils/screen.h"
 #include "engine/core/desc.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/input/pointer.h"
-#include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
-#include "engine/runtime/engine.h"
 #include "engine/runtime/object_tweens.h"
 #include "framework/ui/ui_mgr.h"
-#include "framework/ui/ui_notice.h"
 #include "game/modes/game1/view/board_items.h"
 #include "game/modes/game1/view/star_hint.h"
+#include "game/modes/grid/view/grid_scene.h"
 #include "game/modes/grid/view/guide.h"
 #include "game/modes/level_mgr.h"
 #include "game/modes/mode_table.h"
 #include "game/prefs/game_prefs.h"
-#include "game/scene/transition.h"
 #include "game/ui/economy/economy_hooks.h"
 #include "game/ui/ingame/ui_game.h"
 #include "game/ui/result/ui_win.h"
@@ -32,7 +26,6 @@ namespace {
 
 constexpr float kDeadEndShake = 0.35f;
 constexpr float kDeadEndShakeStrength = 0.08f;
-constexpr const char* kTemplateKeys[] = {"point", "bgLine", "bgLinePath2", "dirObj", "gridDot"};
 
 }  // namespace
 
@@ -51,32 +44,7 @@ void GameControl::Load(const eng::DescReader& r) {
   parentPath_ = r.String("parent", "");
   dragLinePath_ = r.String("dragLine", "");
   starPaths_ = r.Strings("star_Hints");
-  for (const char* key : kTemplateKeys) {
-    if (!r.Has(key)) continue;
-    r.Consume(key);
-    const eng::Json& j = r.json()[key];
-    if (!j.is_object()) {
-      r.Error(key, "must be an object description");
-      continue;
-    }
-    templateJson_[key] = j;
-  }
-}
-
-std::optional<eng::ObjectDesc> GameControl::ParseTemplateSetting(const std::string& key) {
-  auto it = templateJson_.find(key);
-  if (it == templateJson_.end()) return std::nullopt;
-  eng::DescErrors errors;
-  errors.file = "GameControl/" + key;
-  auto desc = eng::ParseTemplate(it->second.dump(), errors.file, GetWorld().Registry(), errors);
-  if (!desc) eng::LogError("GameControl: template " + key + " is not valid: " + errors.Text());
-  return desc;
-}
-
-eng::GameObject* GameControl::FindPath(const std::string& path) const {
-  if (path.empty()) return nullptr;
-  if (eng::GameObject* o = Owner().Find(path)) return o;
-  return GetWorld().FindByPath(path);
+  templates_.Load(r, {"point", "bgLine", "bgLinePath2", "dirObj", "gridDot"});
 }
 
 // --- lifecycle
@@ -89,15 +57,15 @@ void GameControl::Awake() {
   board_.wGap = wGap;
   board_.hGap = hGap;
   board_.nearDis = nearDis;
-  point_ = ParseTemplateSetting("point");
-  bgLine_ = ParseTemplateSetting("bgLine");
-  bgLinePath2_ = ParseTemplateSetting("bgLinePath2");
-  dirObj_ = ParseTemplateSetting("dirObj");
-  gridDot_ = ParseTemplateSetting("gridDot");
-  if (eng::GameObject* p = FindPath(parentPath_)) parent_ = p->Ref();
-  if (eng::GameObject* d = FindPath(dragLinePath_)) dragLine_ = d->Ref();
+  point_ = templates_.Parse(GetWorld(), "point", "GameControl");
+  bgLine_ = templates_.Parse(GetWorld(), "bgLine", "GameControl");
+  bgLinePath2_ = templates_.Parse(GetWorld(), "bgLinePath2", "GameControl");
+  dirObj_ = templates_.Parse(GetWorld(), "dirObj", "GameControl");
+  gridDot_ = templates_.Parse(GetWorld(), "gridDot", "GameControl");
+  if (eng::GameObject* p = FindScenePath(*this, parentPath_)) parent_ = p->Ref();
+  if (eng::GameObject* d = FindScenePath(*this, dragLinePath_)) dragLine_ = d->Ref();
   for (const std::string& path : starPaths_) {
-    eng::GameObject* o = FindPath(path);
+    eng::GameObject* o = FindScenePath(*this, path);
     auto* star = o ? o->GetComponent<Star_Hint>() : nullptr;
     if (!star) {
       eng::LogError("GameControl: no hint star at " + path);
@@ -131,30 +99,16 @@ void GameControl::OnDestroy() {
 }
 
 void GameControl::LeaveForMissingLevel() {
-  // Nothing of the player's progress has been touched: show why and go back to the list.
   levelMissing_ = true;
-  ZarResFrame::UIMgr::GetUI<ZarResFrame::UINotice>().Open("no_level");
-  ZarResFrame::UIMgr::CloseUI<UIGame>();
-  Transition::LoadScene(SceneType::Main);
+  Game::LeaveForMissingLevel();
 }
 
-void GameControl::UpdateData(int32_t code) {
-  if (code != static_cast<int32_t>(Common::BaseModelEventType::RefreshCamMgrBounds)) return;
-  Common::CameraMgr* mgr = Common::CameraMgr::Instance();
-  eng::Camera* cam = eng::Camera::Main(GetWorld());
-  if (mgr && cam) cam->SetOrthographicSize(mgr->GetOrthographicSize());
-}
+void GameControl::UpdateData(int32_t code) { RefitMainCamera(GetWorld(), code); }
 
 // --- building
 
 eng::GameObject* GameControl::Make(const std::optional<eng::ObjectDesc>& desc, const char* what) {
-  if (!desc) {
-    eng::LogError(std::string("GameControl: no ") + what + " template");
-    return nullptr;
-  }
-  eng::GameObject* o = eng::Instantiate(GetWorld(), *desc, parent_.get());
-  if (o) o->SetActive(true);
-  return o;
+  return MakeFromTemplate(GetWorld(), desc, parent_.get(), what, "GameControl");
 }
 
 void GameControl::BuildBoard() {
@@ -221,24 +175,7 @@ eng::LineRenderer* GameControl::DragLine() const {
 
 // --- input
 
-void GameControl::Update() {
-  auto* engine = GetWorld().Service<eng::Engine>();
-  if (!engine) return;
-  const eng::Pointer& pointer = engine->GetPointer();
-  Game1Input in;
-  in.pressBegan = pointer.PressedThisFrame();
-  in.pressed = pointer.IsDown() || in.pressBegan;
-  in.released = pointer.ReleasedThisFrame();
-  in.dt = GetWorld().GetTime().deltaTime;
-  const eng::Vec2 px = pointer.Position();
-  if (eng::Camera* cam = eng::Camera::Main(GetWorld())) {
-    const eng::Vec3 w = cam->ScreenToWorld(px);
-    in.worldPos = {w.x, w.y};
-  }
-  // Only a press that begins on a control is tested: the hit test walks every screen control.
-  if (in.pressBegan) in.overControl = Common::Utils::IsPointerOverObject(px);
-  board_.Tick(in);
-}
+void GameControl::Update() { board_.Tick(ReadGridInput(GetWorld())); }
 
 // --- what the board reports
 

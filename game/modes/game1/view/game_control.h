@@ -25,6 +25,7 @@
 #include "game/modes/game1/rules/game1_board.h"
 #include "game/modes/game1/view/game1_shell_session.h"
 #include "game/modes/grid/grid_game.h"
+#include "game/modes/grid/view/grid_scene.h"
 
 namespace eng {
 class LineRenderer;
@@ -104,15 +105,13 @@ class GameControl : public eng::Component,
   void OnHintStarsLaunch() override;
 
  private:
-  eng::GameObject* FindPath(const std::string& path) const;
-  std::optional<eng::ObjectDesc> ParseTemplateSetting(const std::string& key);
   eng::GameObject* Make(const std::optional<eng::ObjectDesc>& desc, const char* what);
   void BuildBoard();
   void LeaveForMissingLevel();
 
   Game1ShellSession session_;
   Game1Board board_;
-  std::map<std::string, eng::Json> templateJson_;
+  SceneTemplates templates_;
   std::optional<eng::ObjectDesc> point_, bgLine_, bgLinePath2_, dirObj_, gridDot_;
   std::string parentPath_, dragLinePath_;
   std::vector<std::string> starPaths_;

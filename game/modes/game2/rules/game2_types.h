@@ -3,6 +3,7 @@
 // the finger) and the listener through which the board tells the view what changed. The board
 // reaches the game around it through a GridSession (game/modes/grid/grid_session.h).
 #include "engine/core/math.h"
+#include "game/modes/grid/grid_game.h"
 
 namespace Game {
 
@@ -23,15 +24,8 @@ enum class Game2InitResult {
   NoLevel  ///< missing or damaged level file (logged): show a notice and go back to the list
 };
 
-/// One frame of the finger (the mouse on the desktop).
-struct Game2Input {
-  bool pressBegan = false;   ///< the press starts on this frame
-  bool pressed = false;      ///< held on this frame (true on the frame it begins too)
-  bool released = false;     ///< the press ends on this frame
-  bool overControl = false;  ///< the pointer is over a screen control (asked when a press begins)
-  eng::Vec2 worldPos;        ///< the finger in world space
-  float dt = 0.f;            ///< frame time in seconds (the win's wait, the hint walk)
-};
+/// One frame of the finger (GridInput, the grid modes' shared frame).
+using Game2Input = GridInput;
 
 /// What the view shows and plays. Every method has an empty default; events arrive in the order
 /// the board's state changes.
