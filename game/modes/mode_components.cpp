@@ -1,6 +1,7 @@
 #include "game/modes/mode_components.h"
 
 #include "game/modes/game1/view/game_control.h"
+#include "game/modes/game2/view/game_control2.h"
 #include "game/modes/grid/view/grid_shell_session.h"
 
 namespace Game {
@@ -9,6 +10,7 @@ void RegisterModeComponents(eng::ComponentRegistry& registry) {
   // One line per mode with a scene of its own, in the mode table's order.
   RegisterGridComponents(registry);
   RegisterGame1Components(registry);
+  RegisterGame2Components(registry);
 }
 
 }  // namespace Game

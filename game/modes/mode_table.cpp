@@ -160,6 +160,7 @@ namespace Modes {
 std::span<const ModeInfo> All() { return Table(); }
 
 const ModeInfo& Game1() { return Table()[0]; }
+const ModeInfo& Game2() { return Table()[1]; }
 
 const ModeInfo* Find(MainGameType type) {
   for (const ModeInfo& m : Table())

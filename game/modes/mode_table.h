@@ -125,6 +125,8 @@ namespace Modes {
 std::span<const ModeInfo> All();
 
 const ModeInfo& Game1();
+/// Game 2's record (the grid path puzzle).
+const ModeInfo& Game2();
 
 /// The record of a level-based mode; nullptr for a value outside the enumeration.
 const ModeInfo* Find(MainGameType type);

@@ -47,7 +47,6 @@ Game2InitResult Game2Board::InitGame(LevelData2Ptr level) {
     return Game2InitResult::NoLevel;
   }
 
-  if (level_ == 1 && listener_) listener_->PlayGuide(2);
   width_ = levelData_->w;
   height_ = levelData_->h;
   const int count = static_cast<int>(levelData_->L.size());
@@ -71,6 +70,8 @@ Game2InitResult Game2Board::InitGame(LevelData2Ptr level) {
       if (cellAt_[static_cast<size_t>(y * width_ + x)] < 0) blocked_.push_back({x, y});
   onPath_.assign(cells_.size(), false);
   Push(0);
+  // The tutorial's hand follows the first step, so it starts once the cells have their places.
+  if (level_ == 1 && listener_) listener_->PlayGuide(2);
   return Game2InitResult::Ok;
 }
 

@@ -1,0 +1,128 @@
+#include "game/modes/game2/view/point_item2.h"
+
+#include <cmath>
+
+#include "engine/core/desc.h"
+#include "engine/render/animation.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/runtime/object_tweens.h"
+#include "engine/tween/tween_manager.h"
+
+namespace Game {
+
+namespace {
+
+eng::ObjectRef Child(eng::GameObject& root, const char* path) {
+  eng::GameObject* o = root.Find(path);
+  return o ? o->Ref() : eng::ObjectRef();
+}
+
+eng::SpriteRenderer* SpriteOf(const eng::ObjectRef& o) {
+  eng::GameObject* g = o.get();
+  return g ? g->GetComponent<eng::SpriteRenderer>() : nullptr;
+}
+
+void Shown(const eng::ObjectRef& o, bool shown) {
+  if (eng::GameObject* g = o.get()) g->SetActive(shown);
+}
+
+}  // namespace
+
+void PointItem2::Load(const eng::DescReader& r) {
+  lineWidth = r.Float("lineWidth", lineWidth);
+  hintWidth = r.Float("hintWidth", hintWidth);
+  tileColor = r.GetColor("tileColor", tileColor);
+  tileOnPathColor = r.GetColor("tileOnPathColor", tileOnPathColor);
+}
+
+void PointItem2::Awake() { Find(); }
+
+void PointItem2::Find() {
+  if (found_) return;
+  found_ = true;
+  eng::GameObject& o = Owner();
+  tile_ = Child(o, "Tile");
+  node_ = Child(o, "Node");
+  line_ = Child(o, "Line");
+  lineHint_ = Child(o, "LineHint");
+  star_ = Child(o, "Star");
+}
+
+eng::SpriteRenderer* PointItem2::lineSr() const { return SpriteOf(line_); }
+eng::SpriteRenderer* PointItem2::lineHintSr() const { return SpriteOf(lineHint_); }
+
+void PointItem2::Init(const Game2Cell& cell, float depth) {
+  Find();
+  index = cell.index;
+  x = cell.x;
+  y = cell.y;
+  isStart_ = cell.index == 0;
+  Owner().SetName("Point (" + std::to_string(cell.index) + ")");
+  Owner().SetLocalPosition({cell.pos.x, cell.pos.y, depth});
+  Shown(lineHint_, false);
+  SetDef();
+  SetOnPath(false);
+  Shown(star_, cell.star);
+}
+
+void PointItem2::SetDef() {
+  Find();
+  if (eng::GameObject* l = line_.get()) {
+    eng::KillTweens(l);
+    if (isStart_) {
+      Dot(line_, lineWidth);
+    } else {
+      l->SetActive(false);
+    }
+  }
+}
+
+void PointItem2::SetOnPath(bool on) {
+  Find();
+  onPath_ = on;
+  if (eng::SpriteRenderer* t = SpriteOf(tile_)) t->SetColor(on ? tileOnPathColor : tileColor);
+  Shown(node_, on);
+}
+
+void PointItem2::SetNextLine(eng::Vec2 toward) { Grow(line_, lineWidth, toward, kLineTime); }
+void PointItem2::SetHintLine(eng::Vec2 toward) { Grow(lineHint_, hintWidth, toward, kHintLineTime); }
+void PointItem2::SetHintDot() { Dot(lineHint_, hintWidth); }
+
+void PointItem2::Dot(const eng::ObjectRef& line, float width) {
+  eng::GameObject* l = line.get();
+  eng::SpriteRenderer* sr = SpriteOf(line);
+  if (!l || !sr) return;
+  eng::KillTweens(l);
+  l->SetActive(true);
+  l->SetLocalRotation(0);
+  l->SetLocalPosition({0, 0, l->LocalPosition().z});
+  sr->SetSize({width, width});
+}
+
+void PointItem2::Grow(const eng::ObjectRef& line, float width, eng::Vec2 toward, float duration) {
+  eng::GameObject* l = line.get();
+  if (!l || !SpriteOf(line)) return;
+  eng::KillTweens(l);
+  l->SetActive(true);
+  // Along the row when the columns differ, else along the column.
+  l->SetLocalRotation(std::fabs(toward.x) > std::fabs(toward.y) ? 0.f : 90.f);
+  const float z = l->LocalPosition().z;
+  eng::ObjectRef ref = line;
+  auto apply = [ref, width, toward, z](float t) {
+    eng::GameObject* g = ref.get();
+    eng::SpriteRenderer* sr = SpriteOf(ref);
+    if (!g || !sr) return;
+    sr->SetSize({width * (1.f + (kLineLength - 1.f) * t), width});
+    g->SetLocalPosition({toward.x / 2 * t, toward.y / 2 * t, z});
+  };
+  apply(0.f);
+  eng::Tweens().Value<float>(0.f, 1.f, duration, apply).SetEase(eng::Ease::Linear).SetTarget(ref.Key());
+}
+
+void PointItem2::PlayStarGet() {
+  eng::GameObject* s = star_.get();
+  if (!s) return;
+  if (auto* anim = s->GetComponent<eng::Animation>()) anim->Play("Get");
+}
+
+}  // namespace Game
