@@ -29,8 +29,6 @@ void Shown(const eng::ObjectRef& o, bool shown) {
 }  // namespace
 
 void PointItem2::Load(const eng::DescReader& r) {
-  lineWidth = r.Float("lineWidth", lineWidth);
-  hintWidth = r.Float("hintWidth", hintWidth);
   tileColor = r.GetColor("tileColor", tileColor);
   tileOnPathColor = r.GetColor("tileOnPathColor", tileOnPathColor);
 }
@@ -70,7 +68,7 @@ void PointItem2::SetDef() {
   if (eng::GameObject* l = line_.get()) {
     eng::KillTweens(l);
     if (isStart_) {
-      Dot(line_, lineWidth);
+      Dot(line_);
     } else {
       l->SetActive(false);
     }
@@ -84,35 +82,39 @@ void PointItem2::SetOnPath(bool on) {
   Shown(node_, on);
 }
 
-void PointItem2::SetNextLine(eng::Vec2 toward) { Grow(line_, lineWidth, toward, kLineTime); }
-void PointItem2::SetHintLine(eng::Vec2 toward) { Grow(lineHint_, hintWidth, toward, kHintLineTime); }
-void PointItem2::SetHintDot() { Dot(lineHint_, hintWidth); }
+void PointItem2::SetNextLine(eng::Vec2 toward) { Grow(line_, toward, kLineTime); }
+void PointItem2::SetHintLine(eng::Vec2 toward) { Grow(lineHint_, toward, kHintLineTime); }
+void PointItem2::SetHintDot() { Dot(lineHint_); }
 
-void PointItem2::Dot(const eng::ObjectRef& line, float width) {
+void PointItem2::Dot(const eng::ObjectRef& line) {
+  eng::GameObject* l = line.get();
+  if (!l) return;
+  eng::KillTweens(l);
+  l->SetActive(true);
+  l->SetLocalRotation(0);
+  l->SetLocalPosition({0, 0, l->LocalPosition().z});
+  l->SetLocalScale({1, 1, 1});
+}
+
+void PointItem2::Grow(const eng::ObjectRef& line, eng::Vec2 toward, float duration) {
   eng::GameObject* l = line.get();
   eng::SpriteRenderer* sr = SpriteOf(line);
   if (!l || !sr) return;
   eng::KillTweens(l);
   l->SetActive(true);
-  l->SetLocalRotation(0);
-  l->SetLocalPosition({0, 0, l->LocalPosition().z});
-  sr->SetSize({width, width});
-}
-
-void PointItem2::Grow(const eng::ObjectRef& line, float width, eng::Vec2 toward, float duration) {
-  eng::GameObject* l = line.get();
-  if (!l || !SpriteOf(line)) return;
-  eng::KillTweens(l);
-  l->SetActive(true);
   // Along the row when the columns differ, else along the column.
   l->SetLocalRotation(std::fabs(toward.x) > std::fabs(toward.y) ? 0.f : 90.f);
+  // The stretch ends on the two cells' centres: the sprite (one line width square) grows to the
+  // distance between them.
+  const float drawn = sr->DrawnSize().y;
+  if (drawn <= 0) return;
+  const float length = std::sqrt(toward.x * toward.x + toward.y * toward.y) / drawn;
   const float z = l->LocalPosition().z;
   eng::ObjectRef ref = line;
-  auto apply = [ref, width, toward, z](float t) {
+  auto apply = [ref, length, toward, z](float t) {
     eng::GameObject* g = ref.get();
-    eng::SpriteRenderer* sr = SpriteOf(ref);
-    if (!g || !sr) return;
-    sr->SetSize({width * (1.f + (kLineLength - 1.f) * t), width});
+    if (!g) return;
+    g->SetLocalScale({1.f + (length - 1.f) * t, 1.f, 1.f});
     g->SetLocalPosition({toward.x / 2 * t, toward.y / 2 * t, z});
   };
   apply(0.f);

@@ -4,10 +4,10 @@
 // the line of the player's path that leaves it, the hint line that leaves it, and the star of the
 // level's last cell. It decides nothing about the rules.
 //
-//   { "type": "Game2.PointItem2", "lineWidth": 0.42 }   on the point template; children by name:
-//       Tile (the cell; lit while on the path), Node (the path's dot on a reached cell),
-//       Line, LineHint (sliced sprites: the drawn and the hint line), Star (with an Animation
-//       holding the clip "Get")
+//   { "type": "Game2.PointItem2" }   on the point template; children by name:
+//       Tile (the cell; lit while on the path), Node (the path's round joint on a reached cell),
+//       Line, LineHint (square sprites one line wide: the drawn and the hint line, stretched),
+//       Star (with an Animation holding the clip "Get")
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "game/modes/game2/rules/game2_types.h"
@@ -20,18 +20,12 @@ namespace Game {
 
 class PointItem2 : public eng::Component {
  public:
-  /// Grown length of a line, in line widths (it starts as a 1 x 1 dot).
-  static constexpr float kLineLength = 2.15f;
   static constexpr float kLineTime = 0.08f;
   static constexpr float kHintLineTime = 0.1f;
 
   /// The cell's place in the level's path and its column and row.
   int index = 0;
   int x = 0, y = 0;
-  /// World thickness of the drawn line; "Line" is sized in these units.
-  float lineWidth = 0.42f;
-  /// Thickness of the hint line.
-  float hintWidth = 0.2f;
   /// Tile colours at rest and while the cell is on the player's path.
   eng::Color tileColor = eng::Color(0.13f, 0.2f, 0.31f, 1.f);
   eng::Color tileOnPathColor = eng::Color(0.2f, 0.42f, 0.47f, 1.f);
@@ -45,7 +39,8 @@ class PointItem2 : public eng::Component {
   /// The cell is on the player's path or not: its tile lights and its node dot shows.
   void SetOnPath(bool on);
   /// Grows "Line" towards the neighbour `toward` away (world offset): turned horizontal or
-  /// vertical, from 1 x 1 to 2.15 x 1 line widths and from the cell to the midpoint, over 0.08 s.
+  /// vertical, stretched from a 1 x 1 dot to the distance between the two cells' centres and
+  /// moved from the cell to the midpoint, over 0.08 s.
   void SetNextLine(eng::Vec2 toward);
   /// The same for "LineHint", over 0.1 s.
   void SetHintLine(eng::Vec2 toward);
@@ -66,8 +61,8 @@ class PointItem2 : public eng::Component {
 
  private:
   void Find();
-  void Grow(const eng::ObjectRef& line, float width, eng::Vec2 toward, float duration);
-  void Dot(const eng::ObjectRef& line, float width);
+  void Grow(const eng::ObjectRef& line, eng::Vec2 toward, float duration);
+  void Dot(const eng::ObjectRef& line);
 
   eng::ObjectRef tile_, node_, line_, lineHint_, star_;
   bool found_ = false;
