@@ -26,6 +26,11 @@ void Shown(const eng::ObjectRef& o, bool shown) {
   if (eng::GameObject* g = o.get()) g->SetActive(shown);
 }
 
+// The start's dot sits inside its round joint; the hint's end is a diamond a little wider than
+// its line.
+constexpr float kLineDotScale = 0.7f;
+constexpr float kHintDotScale = 1.5f;
+
 }  // namespace
 
 void PointItem2::Load(const eng::DescReader& r) {
@@ -68,7 +73,7 @@ void PointItem2::SetDef() {
   if (eng::GameObject* l = line_.get()) {
     eng::KillTweens(l);
     if (isStart_) {
-      Dot(line_);
+      Dot(line_, 0.f, kLineDotScale);
     } else {
       l->SetActive(false);
     }
@@ -84,16 +89,16 @@ void PointItem2::SetOnPath(bool on) {
 
 void PointItem2::SetNextLine(eng::Vec2 toward) { Grow(line_, toward, kLineTime); }
 void PointItem2::SetHintLine(eng::Vec2 toward) { Grow(lineHint_, toward, kHintLineTime); }
-void PointItem2::SetHintDot() { Dot(lineHint_); }
+void PointItem2::SetHintDot() { Dot(lineHint_, 45.f, kHintDotScale); }
 
-void PointItem2::Dot(const eng::ObjectRef& line) {
+void PointItem2::Dot(const eng::ObjectRef& line, float turn, float scale) {
   eng::GameObject* l = line.get();
   if (!l) return;
   eng::KillTweens(l);
   l->SetActive(true);
-  l->SetLocalRotation(0);
+  l->SetLocalRotation(turn);
   l->SetLocalPosition({0, 0, l->LocalPosition().z});
-  l->SetLocalScale({1, 1, 1});
+  l->SetLocalScale({scale, scale, 1});
 }
 
 void PointItem2::Grow(const eng::ObjectRef& line, eng::Vec2 toward, float duration) {

@@ -62,7 +62,7 @@ class PointItem2 : public eng::Component {
  private:
   void Find();
   void Grow(const eng::ObjectRef& line, eng::Vec2 toward, float duration);
-  void Dot(const eng::ObjectRef& line);
+  void Dot(const eng::ObjectRef& line, float turn, float scale);
 
   eng::ObjectRef tile_, node_, line_, lineHint_, star_;
   bool found_ = false;
