@@ -49,6 +49,7 @@
 #include "platform/bridge/game_to_platform.h"
 #include "polygon/appface/app_face.h"
 #include "tests/engine/store/temp_dir.h"
+#include "tests/modes/grid/grid_scene_fixture.h"
 #include "tests/support/headless_engine.h"
 #include "tests/support/scripted_engine.h"
 
@@ -66,39 +67,8 @@ constexpr const char* kMixedLevel = R"([
   {"startingGridPosition":12,"endGridPositon":22,"solutionPosition":4,"pathTag":1,"direction":1,"solutions":""}
 ])";
 
-class Game1SceneTest : public ::testing::Test {
+class Game1SceneTest : public grid_test::GridSceneTest {
  protected:
-  // A small picture keeps the frames cheap; positions scale with it.
-  void SetUp() override { Start(360, 640); }
-
-  void Start(int width, int height, float safeTop = 0, float safeBottom = 0) {
-    engine.reset();
-    engine = eng::test::StartHeadless(width, height, [&](eng::EngineConfig& config) {
-      eng::test::UseShippedContent(config, dir.Path().string());
-      config.safeTop = safeTop;
-      config.safeBottom = safeBottom;
-    });
-    ASSERT_TRUE(engine);
-    host = eng::test::InstallScriptedHost(*engine);
-    host->SetAnswer("PlayInterstitialAd", "1");
-    app::RegisterGameComponents(engine->GetWorld().Registry());
-    eng::ResetProcessState();
-    Common::AssetFiles::SetPackagedRoot(std::string(PUZZLES_BINARY_DIR) + "/content/Resources");
-    Common::AudioMgr::Reset();
-    app::StartGameServices(*engine);
-    LevelMgr::Instance().levelData1 = nullptr;
-    LevelMgr::Instance().SetTextSource({});
-  }
-
-  void TearDown() override {
-    UIGame::SetActiveGame(nullptr);
-    LevelMgr::Instance().levelData1 = nullptr;
-    LevelMgr::Instance().SetTextSource({});
-    Common::AudioMgr::Reset();
-    engine.reset();
-    eng::ResetProcessState();
-  }
-
   // Loads the shipped scene for `level` and lets it start.
   GameControl& Play(int level) {
     GamePrefs::Instance().chooseLevel = level;
@@ -114,21 +84,8 @@ class Game1SceneTest : public ::testing::Test {
     return Play(5);
   }
 
-  void Run(int frames = 1) {
-    for (int i = 0; i < frames; i++) engine->Frame();
-  }
-  void RunSeconds(float s) { Run(static_cast<int>(s * 60 + 0.5f)); }
-
-  eng::Vec2 Screen(eng::Vec2 world) {
-    eng::Camera* cam = eng::Camera::Main(engine->GetWorld());
-    return cam->WorldToScreen({world.x, world.y, 0});
-  }
   eng::Vec2 CellScreen(GameControl& gc, int num) { return Screen(gc.Board().GetGridDicPos(num)); }
 
-  void Pointer(eng::PointerEvent::Type type, eng::Vec2 px) {
-    engine->GetPointer().Inject({type, px.x, px.y});
-    Run();
-  }
   // A finger pressed on the first grid number, dragged through the rest in small steps, lifted.
   void Trace(GameControl& gc, const std::vector<int>& nums) {
     eng::Vec2 at = CellScreen(gc, nums.front());
@@ -148,7 +105,6 @@ class Game1SceneTest : public ::testing::Test {
     BgLineItem* item = gc.GetLineItem(key);
     return item ? item->Line() : nullptr;
   }
-  static bool Active(eng::GameObject* o) { return o && o->ActiveInHierarchy(); }
 
   void Shot(const std::string& name) {
     const char* shots = std::getenv("PUZZLES_GAME1_SHOTS");
@@ -156,10 +112,6 @@ class Game1SceneTest : public ::testing::Test {
     fs::create_directories(shots);
     EXPECT_TRUE(engine->Screenshot((fs::path(shots) / (name + ".png")).string()));
   }
-
-  eng::test::TempDir dir;
-  std::unique_ptr<eng::Engine> engine;
-  eng::ScriptedHost* host = nullptr;
 };
 
 TEST_F(Game1SceneTest, LevelOneIsBuiltOnTheGridWithTheTutorialAndTheInGameScreen) {
