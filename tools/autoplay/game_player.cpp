@@ -12,7 +12,7 @@
 
 #include "game/modes/game1/levels/level_file.h"
 #include "game/modes/game1/tools/solver/trail_solver.h"
-#include "tools/autoplay/console_client.h"
+#include "tools/autoplay/console_session.h"
 #include "tools/autoplay/finger_route.h"
 
 namespace autoplay {
@@ -33,75 +33,15 @@ constexpr double kItemX[3] = {-330, 0, 330};
 constexpr double kItemTop = 405;
 constexpr double kItemStep = 330;
 
-std::string Num(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.3f", v);
-  return text;
-}
-
-class Session {
+class Session : public ConsoleSession {
  public:
   Session(const PlayerOptions& options, int level, PlayMode mode, LevelReport& report)
-      : opt_(options), level_(level), report_(report) {
+      : ConsoleSession(options.program, options.size, report.frames, report.error),
+        opt_(options),
+        level_(level),
+        report_(report) {
     report_.level = level;
     report_.mode = mode;
-  }
-
-  bool Fail(std::string text) {
-    if (report_.error.empty()) report_.error = std::move(text);
-    return false;
-  }
-
-  // A fresh data folder; `setup` runs in a first program that ends before the played one starts,
-  // because the game reads its star total once, when it starts.
-  bool Start(const std::vector<std::string>& setup) {
-    char tmpl[] = "/tmp/autoplay-XXXXXX";
-    if (!mkdtemp(tmpl)) return Fail("no temporary folder");
-    dataDir_ = tmpl;
-    {
-      app_ = std::make_unique<ConsoleClient>(
-          opt_.program, std::vector<std::string>{"--data-dir", dataDir_, "--size", opt_.size});
-      if (!app_->Running()) return Fail("cannot start " + opt_.program);
-      for (const std::string& command : setup)
-        if (!Ok(command)) return false;
-      app_.reset();
-    }
-    app_ = std::make_unique<ConsoleClient>(
-        opt_.program, std::vector<std::string>{"--data-dir", dataDir_, "--size", opt_.size});
-    if (!app_->Running()) return Fail("cannot start " + opt_.program);
-    return true;
-  }
-
-  ~Session() {
-    app_.reset();
-    std::error_code ec;
-    if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_, ec);
-  }
-
-  nlohmann::json Send(const std::string& command) {
-    nlohmann::json j = app_->Send(command);
-    if (j.contains("frame")) report_.frames = j["frame"].get<int>();
-    return j;
-  }
-  bool Ok(const std::string& command) {
-    nlohmann::json j = Send(command);
-    if (j.value("ok", false)) return true;
-    return Fail(command + ": " + j.dump());
-  }
-
-  bool Active(const std::string& path) {
-    nlohmann::json j = Send("get " + path);
-    return j.value("ok", false) && j.value("activeInHierarchy", false);
-  }
-
-  // Steps until `done` holds, at most `seconds` of game time.
-  template <typename F>
-  bool StepUntil(double seconds, F done) {
-    for (int i = 0; i < static_cast<int>(seconds * 60) / 5 + 1; ++i) {
-      if (done()) return true;
-      Send("step 5");
-    }
-    return done();
   }
 
   // The home screen's list first shows the level after the last one with stars: three stars on
@@ -190,10 +130,7 @@ class Session {
 
   bool CheckWin() {
     const std::string key = "LevelStar1" + std::to_string(level_);
-    auto stars = [&] {
-      nlohmann::json j = Send("prefs get " + key);
-      return j.value("type", "") == "int" ? j["value"].get<int>() : 0;
-    };
+    auto stars = [&] { return PrefInt(key); };
     const bool winScreen = StepUntil(4, [&] { return Active("UIWin"); });
     report_.stars = stars();
     report_.won = winScreen && report_.stars >= 1;
@@ -211,10 +148,7 @@ class Session {
     return out;
   }
 
-  int Props() {
-    nlohmann::json j = Send("prefs get Props0");
-    return j.value("type", "") == "int" ? j["value"].get<int>() : -1;
-  }
+  int Props() { return PrefInt("Props0", -1); }
 
   // Presses the hint button until nothing more is revealed; each press spends one prop per point
   // revealed, and the end marker moves onto the newest point (the first press also marks the
@@ -278,8 +212,6 @@ class Session {
   const PlayerOptions& opt_;
   int level_;
   LevelReport& report_;
-  std::string dataDir_;
-  std::unique_ptr<ConsoleClient> app_;
   std::map<int, std::string> pointPath_;
 };
 

@@ -1,0 +1,65 @@
+#pragma once
+// One played level's program: a fresh data folder, an optional set-up program that stores the
+// preferences the level needs and ends, then the played program, driven through its automation
+// console (docs/automation.md). What the modes' players share: sending commands, waiting on a
+// condition in game time, and the report's frames and first error.
+//
+//   autoplay::ConsoleSession s(options.program, options.size, report);
+//   if (!s.Start({"prefs set IsPrivatcy int 1"}) || !s.Ok("load Main")) return;
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "tools/autoplay/console_client.h"
+
+namespace autoplay {
+
+class ConsoleSession {
+ public:
+  /// `frames` and `error` receive the frames run and the first failure.
+  ConsoleSession(std::string program, std::string size, int& frames, std::string& error)
+      : program_(std::move(program)), size_(std::move(size)), frames_(frames), error_(error) {}
+  ~ConsoleSession();
+  ConsoleSession(const ConsoleSession&) = delete;
+  ConsoleSession& operator=(const ConsoleSession&) = delete;
+
+  /// Keeps the first failure; always false.
+  bool Fail(std::string text);
+
+  /// A fresh data folder; `setup` runs in a first program that ends before the played one starts
+  /// (the game reads some totals once, when it starts). `args` go to the played program.
+  bool Start(const std::vector<std::string>& setup, const std::vector<std::string>& args = {});
+
+  nlohmann::json Send(const std::string& command);
+  /// Send, failing with the answer unless it says ok.
+  bool Ok(const std::string& command);
+  /// The object at `path` exists and is active in the hierarchy.
+  bool Active(const std::string& path);
+  /// A preference stored as an integer; `otherwise` when absent.
+  int PrefInt(const std::string& key, int otherwise = 0);
+
+  /// Steps until `done` holds, at most `seconds` of game time.
+  template <typename F>
+  bool StepUntil(double seconds, F done) {
+    for (int i = 0; i < static_cast<int>(seconds * 60) / 5 + 1; ++i) {
+      if (done()) return true;
+      Send("step 5");
+    }
+    return done();
+  }
+
+  /// "12.345": a coordinate as the console reads it.
+  static std::string Num(double v);
+
+ private:
+  std::unique_ptr<ConsoleClient> Launch(std::vector<std::string> args);
+
+  std::string program_, size_;
+  int& frames_;
+  std::string& error_;
+  std::string dataDir_;
+  std::unique_ptr<ConsoleClient> app_;
+};
+
+}  // namespace autoplay
