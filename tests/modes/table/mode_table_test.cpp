@@ -86,12 +86,14 @@ TEST_F(ModeProgressTest, ProgressReadsTheKeysStoredToday) {
     const char* starKey;    // + level
     const char* passedKey;  // "" for none
     const char* firstWinKey;
+    const char* bestStepsKey;  // + level; "" for none
   };
   const Case cases[] = {
-      {MainGameType::Game1, "LevelStar1", "", ""},
-      {MainGameType::Game2, "LevelStar2_", "PassLevel2", "LevelStar2IsWin_"},
-      {MainGameType::Game3, "LevelStar3_", "PassLevel3", "LevelStar3IsWin_"},
-      {MainGameType::Game_Conquest, "LevelStar_Conquest_", "PassLevel_Conquest", "LevelStar_ConquestIsWin"}};
+      {MainGameType::Game1, "LevelStar1", "", "", "PuzzleStepCount1_"},
+      {MainGameType::Game2, "LevelStar2_", "PassLevel2", "LevelStar2IsWin_", "PuzzleStepCount2_"},
+      {MainGameType::Game3, "LevelStar3_", "PassLevel3", "LevelStar3IsWin_", ""},
+      {MainGameType::Game_Conquest, "LevelStar_Conquest_", "PassLevel_Conquest", "LevelStar_ConquestIsWin",
+       ""}};
   for (const Case& c : cases) {
     const ModeInfo& m = *Modes::Find(c.type);
     SCOPED_TRACE(std::string(m.id));
@@ -103,9 +105,20 @@ TEST_F(ModeProgressTest, ProgressReadsTheKeysStoredToday) {
       ASSERT_NE(m.progress.firstWin, nullptr);
       (prefs_.get()->*m.progress.firstWin)(9, true, true);
       EXPECT_NE(store_.GetInt(std::string(c.firstWinKey) + "9", 0), 0);
+      ASSERT_NE(m.progress.setPassed, nullptr);
+      (prefs_.get()->*m.progress.setPassed)(42);
+      EXPECT_EQ(store_.GetInt(c.passedKey, 0), 42);
     } else {
       EXPECT_EQ(m.PassedCount(*prefs_), 0);
       EXPECT_EQ(m.progress.firstWin, nullptr);
+      EXPECT_EQ(m.progress.setPassed, nullptr);
+    }
+    if (*c.bestStepsKey) {
+      ASSERT_NE(m.progress.bestSteps, nullptr);
+      (prefs_.get()->*m.progress.bestSteps)(9, true, 6);
+      EXPECT_EQ(store_.GetInt(std::string(c.bestStepsKey) + "9", 0), 6);
+    } else {
+      EXPECT_EQ(m.progress.bestSteps, nullptr);
     }
     // The chosen level is clamped to the mode's levels.
     m.Choose(*prefs_, m.levelCount + 50);
