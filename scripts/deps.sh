@@ -8,7 +8,7 @@ PACKAGES=(
   libbox2d-dev nlohmann-json3-dev libssl-dev libsqlite3-dev libcurl4-openssl-dev
   libcpp-httplib-dev libzip-dev librsvg2-dev liblua5.4-dev
   fonts-wqy-microhei fonts-dejavu-core fonts-lohit-deva
-  libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev clang-format
+  libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev clang-format lld
 )
 
 missing=()
