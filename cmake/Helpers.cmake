@@ -1,7 +1,9 @@
-# puzzles_library(NAME [SOURCES...] [DEPS targets...]): a static library of the project, headers
-# included from the repository root ("engine/core/object.h"); without sources, a header-only one.
+# puzzles_library(NAME [NO_UNITY] [SOURCES...] [DEPS targets...]): a static library of the project,
+# headers included from the repository root ("engine/core/object.h"); without sources, a
+# header-only one. Its sources compile as one unity file, so the headers they share are compiled
+# once; NO_UNITY where they declare the same names in their anonymous namespaces.
 function(puzzles_library name)
-  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "NO_UNITY" "" "SOURCES;DEPS" ${ARGN})
   if(NOT A_SOURCES)
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
@@ -11,6 +13,9 @@ function(puzzles_library name)
   add_library(${name} STATIC ${A_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${A_DEPS})
+  if(NOT A_NO_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
+  endif()
 endfunction()
 
 # Every test executable starts in tests/support/test_main.cpp, which sets the off-screen video and
