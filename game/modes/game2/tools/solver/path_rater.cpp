@@ -45,7 +45,12 @@ class Rater {
     Level2Rating out;
     Position p;
     std::memset(p.link, kUnknown, sizeof p.link);
-    if (parityHolds_ && Propagate(p)) out.solved = Branch(p, 0);
+    if (n_ == 1) {
+      out.solved = true;
+      path_ = {start_};
+    } else if (parityHolds_ && Propagate(p)) {
+      out.solved = Branch(p, 0);
+    }
     out.guesses = out.solved ? guesses_ : 0;
     out.path = path_;
     out.steps = steps_;
