@@ -1,8 +1,10 @@
-// autoplay: plays Game 1 levels in the real program, once with its own trail and once following
-// the hints, and prints one line per level and a summary (docs/autoplay.md).
+// autoplay: plays levels in the real program and prints one line per level and a summary
+// (docs/autoplay.md). Game 1 levels are played once with its own trail and once following the
+// hints; Game 2 levels with the path of Game 2's solver.
 //
 //   autoplay --program build/app/puzzles --levels content/levels/game1 [--from 1] [--to 324]
 //            [--every 1] [--mode both|solve|hints] [--jobs 4]
+//   autoplay --game 2 --program build/app/puzzles --levels content/levels/game2 [--to 836] …
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -13,14 +15,15 @@
 #include <thread>
 #include <vector>
 
+#include "tools/autoplay/game2_player.h"
 #include "tools/autoplay/game_player.h"
 
 namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: autoplay --program PUZZLES --levels LEVEL_DIR [--from N] [--to N] [--every K]\n"
-               "                [--mode both|solve|hints] [--jobs J]\n");
+               "usage: autoplay [--game 1|2] --program PUZZLES --levels LEVEL_DIR [--from N] [--to N]\n"
+               "                [--every K] [--mode both|solve|hints] [--jobs J]\n");
   return 2;
 }
 
@@ -28,13 +31,15 @@ int Usage() {
 
 int main(int argc, char** argv) {
   autoplay::PlayerOptions opt;
-  int from = 1, to = 324, every = 1, jobs = 4;
+  int game = 1, from = 1, to = 0, every = 1, jobs = 4;
   std::string mode = "both";
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
     const char* v = nullptr;
-    if (a == "--program" && (v = next()))
+    if (a == "--game" && (v = next()))
+      game = std::atoi(v);
+    else if (a == "--program" && (v = next()))
       opt.program = v;
     else if (a == "--levels" && (v = next()))
       opt.levelDir = v;
@@ -51,8 +56,11 @@ int main(int argc, char** argv) {
     else
       return Usage();
   }
+  if (to == 0) to = game == 2 ? 836 : 324;
+  // Game 2's hints draw the reference path itself: there is nothing to follow but the solution.
+  if (game == 2) mode = "solve";
   if (opt.program.empty() || opt.levelDir.empty() || every < 1 || jobs < 1 || from < 1 || to < from ||
-      (mode != "both" && mode != "solve" && mode != "hints"))
+      (game != 1 && game != 2) || (mode != "both" && mode != "solve" && mode != "hints"))
     return Usage();
 
   struct Job {
@@ -72,7 +80,8 @@ int main(int argc, char** argv) {
   for (int j = 0; j < jobs; ++j)
     pool.emplace_back([&] {
       for (size_t k; (k = nextJob++) < work.size();) {
-        reports[k] = autoplay::PlayLevel(opt, work[k].level, work[k].mode);
+        reports[k] = game == 2 ? autoplay::PlayLevel2(opt, work[k].level)
+                               : autoplay::PlayLevel(opt, work[k].level, work[k].mode);
         const autoplay::LevelReport& r = reports[k];
         std::lock_guard<std::mutex> lock(printing);
         std::printf("level %3d %-5s %s stars %d points %zu presses %d frames %d%s%s\n", r.level,
@@ -95,7 +104,10 @@ int main(int argc, char** argv) {
       hintWins += r.won;
     }
   }
-  std::printf("solved %d/%d; hints complete %d/%d, won by hints %d/%d; %.1f s with %d jobs\n", solved,
-              solveRuns, hintsComplete, hintRuns, hintWins, hintRuns, seconds, jobs);
+  if (game == 2)
+    std::printf("solved %d/%d; %.1f s with %d jobs\n", solved, solveRuns, seconds, jobs);
+  else
+    std::printf("solved %d/%d; hints complete %d/%d, won by hints %d/%d; %.1f s with %d jobs\n", solved,
+                solveRuns, hintsComplete, hintRuns, hintWins, hintRuns, seconds, jobs);
   return solved == solveRuns && hintWins == hintRuns && hintsComplete == hintRuns ? 0 : 1;
 }
