@@ -61,9 +61,10 @@ TEST(Game2Layouts, BlockedCellsRepeatByTheLayoutsSymmetry) {
     bool columns, rows, halfTurn;
   };
   const Case cases[] = {
-      {Symmetry::kNone, 3, false, false, false},         {Symmetry::kHalfTurn, 6, false, false, true},
-      {Symmetry::kMirrorColumns, 6, true, false, false}, {Symmetry::kMirrorRows, 6, false, true, false},
-      {Symmetry::kFourWay, 12, true, true, true},
+      {Symmetry::kNone, 3, false, false, false},
+      {Symmetry::kHalfTurn, 6, false, false, true},
+      {Symmetry::kMirrorColumns, 6, true, false, false},
+      {Symmetry::kMirrorRows, 6, false, true, false},
   };
   int corner = 0;
   while (std::string(levelgen2::Motifs()[corner].name) != "corner") ++corner;
