@@ -5,9 +5,7 @@
 // exactly what Game 2's generator makes.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +14,7 @@
 #include "game/modes/game2/tools/levelgen/generator.h"
 #include "game/modes/game2/tools/solver/path_count.h"
 #include "game/modes/game2/tools/solver/path_rater.h"
+#include "tests/content/level_sources.h"
 #include "tests/modes/game2/shipped_levels.h"
 
 namespace {
@@ -26,16 +25,7 @@ constexpr int kLevels = game2_test::kShippedLevels;
 constexpr int kPanel = 22;
 constexpr int kBoardCells = Game::kLevel2MaxColumns * Game::kLevel2MaxRows;
 
-std::string LevelPath(int n) {
-  return std::string(PUZZLES_SOURCE_DIR) + "/content/levels/game2/Level_" + std::to_string(n) + ".json";
-}
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::string LevelPath(int n) { return content_test::LevelSourcePath("game2", n); }
 
 // The loaded levels; an empty level where one did not load (the first test says which).
 const std::vector<LevelData2>& Shipped() {
@@ -81,7 +71,7 @@ TEST(Game2Levels, TheBundleHoldsTheCommittedSourcesAndEveryLevelLoads) {
     EXPECT_EQ(level->level, n);
     // Written back, the loaded level is its source file: nothing was lost, added or misread on
     // the way through the packer, the scrambling and the parser.
-    EXPECT_EQ(Game::Level2ToJson(*level), ReadText(LevelPath(n))) << "Level_" << n;
+    EXPECT_EQ(Game::Level2ToJson(*level), content_test::ReadText(LevelPath(n))) << "Level_" << n;
   }
   // Nothing past the last level.
   eng::LogCapture log;
