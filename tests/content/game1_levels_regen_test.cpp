@@ -1,28 +1,18 @@
 // The shipped Game 1 level files are exactly what Game 1's generator makes with its default seed.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "engine/core/log.h"
 #include "game/modes/game1/levels/level_file.h"
 #include "game/modes/game1/tools/levelgen/generator.h"
+#include "tests/content/level_sources.h"
 
 namespace {
 
 constexpr int kLevels = 324;
 
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string LevelPath(int n) {
-  return std::string(PUZZLES_SOURCE_DIR) + "/content/levels/game1/Level_" + std::to_string(n) + ".json";
-}
+std::string LevelPath(int n) { return content_test::LevelSourcePath("game1", n); }
 
 TEST(Game1Levels, GeneratorRemakesTheShippedFilesByteForByte) {
   std::string why;
@@ -32,7 +22,7 @@ TEST(Game1Levels, GeneratorRemakesTheShippedFilesByteForByte) {
   ASSERT_EQ(set.size(), size_t(kLevels)) << why;
   EXPECT_TRUE(why.empty()) << why;
   for (const auto& g : set) {
-    EXPECT_EQ(Game::LevelToJson(g.level), ReadText(LevelPath(g.number)))
+    EXPECT_EQ(Game::LevelToJson(g.level), content_test::ReadText(LevelPath(g.number)))
         << "Level_" << g.number << " differs; rerun levelgen";
   }
 }

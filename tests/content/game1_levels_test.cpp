@@ -7,15 +7,14 @@
 // hand-made levels.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "game/modes/game1/levels/level_file.h"
 #include "game/modes/game1/levels/level_rules.h"
+#include "tests/content/level_sources.h"
 #include "tests/modes/game1/shipped_levels.h"
 
 namespace {
@@ -26,16 +25,7 @@ using Game::LevelDatas1;
 constexpr int kLevels = game1_test::kShippedLevels;
 constexpr int kPanel = 18;
 
-std::string LevelPath(int n) {
-  return std::string(PUZZLES_SOURCE_DIR) + "/content/levels/game1/Level_" + std::to_string(n) + ".json";
-}
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::string LevelPath(int n) { return content_test::LevelSourcePath("game1", n); }
 
 // The loaded levels; an empty level where one did not load (the first test says which).
 const std::vector<LevelData1>& Shipped() {
@@ -65,7 +55,7 @@ TEST(Game1Levels, TheBundleHoldsTheCommittedSourcesAndEveryLevelLoads) {
     EXPECT_EQ(level->level, n);
     // Written back, the loaded level is its source file: nothing was lost, added or misread on
     // the way through the packer, the scrambling and the parser.
-    EXPECT_EQ(Game::LevelToJson(*level), ReadText(LevelPath(n))) << "Level_" << n;
+    EXPECT_EQ(Game::LevelToJson(*level), content_test::ReadText(LevelPath(n))) << "Level_" << n;
   }
   // Nothing past the last level.
   eng::LogCapture log;

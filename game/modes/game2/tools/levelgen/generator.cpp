@@ -94,7 +94,6 @@ std::vector<Symmetry> SymmetriesFor(Board b) {
   std::vector<Symmetry> out{Symmetry::kHalfTurn, Symmetry::kHalfTurn};
   if (b.w % 2 == 0) out.push_back(Symmetry::kMirrorColumns);
   if (b.h % 2 == 0) out.push_back(Symmetry::kMirrorRows);
-  if (b.w % 2 == 0 && b.h % 2 == 0) out.push_back(Symmetry::kFourWay);
   const int area = b.w * b.h;
   for (int i = 0; i < (area <= 20 ? 3 : 0); ++i) out.push_back(Symmetry::kNone);
   return out;

@@ -33,8 +33,6 @@ const char* SymmetryName(Symmetry s) {
       return "mirror";
     case Symmetry::kMirrorRows:
       return "mirror rows";
-    case Symmetry::kFourWay:
-      return "four-way";
     case Symmetry::kNone:
       return "free";
   }
@@ -75,8 +73,6 @@ CellMask Images(const Layout& l, int x, int y) {
       return bit(x, y) | bit(mx, y);
     case Symmetry::kMirrorRows:
       return bit(x, y) | bit(x, my);
-    case Symmetry::kFourWay:
-      return bit(x, y) | bit(mx, y) | bit(x, my) | bit(mx, my);
     case Symmetry::kNone:
       return bit(x, y);
   }

@@ -18,11 +18,11 @@ struct Motif {
 /// The library, in a fixed order (a placement names its motif by index).
 const std::vector<Motif>& Motifs();
 
-/// How the placements repeat over the board. A half turn suits every board; a mirror needs an even
-/// side to mirror across (a middle column or row of cells would be passed once by a path and its
-/// mirror image alike, which makes unique levels rare). Small boards may also take motifs as they
-/// lie: few symmetric figures of a handful of cells have a unique path.
-enum class Symmetry { kHalfTurn, kMirrorColumns, kMirrorRows, kFourWay, kNone };
+/// How the placements repeat over the board. A half turn suits every board and leaves a unique
+/// path most often; a mirror is drawn only across an even side (mirrored across a middle column
+/// or row of cells, a figure almost never has one path only). Small boards may also take motifs
+/// as they lie: few symmetric figures of a handful of cells have a unique path.
+enum class Symmetry { kHalfTurn, kMirrorColumns, kMirrorRows, kNone };
 
 const char* SymmetryName(Symmetry s);
 
