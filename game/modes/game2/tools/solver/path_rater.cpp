@@ -23,16 +23,18 @@ class Rater {
  public:
   Rater(int w, int h, CellMask open, int start, int64_t budget)
       : g_(w, h), start_(start), budget_(budget), n_(PopCount(open)) {
+    const CellMask right = g_.RightIn(open), left = g_.LeftIn(open);
+    const CellMask below = g_.BelowIn(open), above = g_.AboveIn(open);
     for (CellMask m = open; m; m &= m - 1) {
       const int c = LowestCell(m);
       cells_[cellCount_++] = c;
       auto add = [&](CellMask side, int id, int to) {
         if (side & CellBit(c)) links_[c][linkCount_[c]++] = {id, to};
       };
-      add(g_.RightIn(open), 2 * c, c + 1);
-      add(g_.LeftIn(open), 2 * (c - 1), c - 1);
-      add(g_.BelowIn(open), 2 * c + 1, c + w);
-      add(g_.AboveIn(open), 2 * (c - w) + 1, c - w);
+      add(right, 2 * c, c + 1);
+      add(left, 2 * (c - 1), c - 1);
+      add(below, 2 * c + 1, c + w);
+      add(above, 2 * (c - w) + 1, c - w);
     }
     // The path's last cell is place n; places alternate colours from the start's.
     const bool startDark = (g_.dark >> start) & 1;
