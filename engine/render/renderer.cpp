@@ -10,6 +10,13 @@ namespace eng {
 
 void Renderer::LoadRenderer(const DescReader& r) { sortingOrder_ = r.Int("sortingOrder", 0); }
 
+namespace {
+
+// A copy turned by less than this is drawn unturned, on whole pixels.
+constexpr double kUnturnedDegrees = 0.01;
+
+}  // namespace
+
 void DrawTexturedQuad(const RenderContext& ctx, const TexturePtr& texture, const Vec2 c[4], Rect uv,
                       eng::Color color, BlendMode blend) {
   if (!texture) return;
@@ -26,6 +33,14 @@ void DrawTexturedQuad(const RenderContext& ctx, const TexturePtr& texture, const
         Vec2 centre = (c[0] + c[2]) * 0.5f;
         SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
         double angle = std::atan2(across.y, across.x) * kRad2Deg;
+        if (std::fabs(angle) < kUnturnedDegrees) {
+          // The software renderer truncates a rectangle's corner and size on their own, so two
+          // pieces that meet (the slices of a sprite drawn at a scale that is not 1) could leave
+          // a pixel between them. Whole-pixel edges, rounded alike for both, always meet.
+          const float left = std::round(dst.x), top = std::round(dst.y);
+          dst = {left, top, std::round(dst.x + dst.w) - left, std::round(dst.y + dst.h) - top};
+          angle = 0;
+        }
         SDL_Texture* t = texture->Sdl();
         // Keep the order of what Gfx has batched, then draw this one directly.
         ctx.gfx->Flush();

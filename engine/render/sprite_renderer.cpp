@@ -1,6 +1,7 @@
 #include "engine/render/sprite_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/desc.h"
 #include "engine/core/world.h"
@@ -34,11 +35,17 @@ Vec2 SpriteRenderer::DrawnSize() const {
 }
 
 void SpriteRenderer::Quad(const RenderContext& ctx, const Affine& toPixels, float x0, float y0, float x1,
-                          float y1, Rect uv) {
+                          float y1, Rect uv, bool wholePixels) {
   if (x1 == x0 || y1 == y0) return;
   float fx = flipX_ ? -1.0f : 1.0f, fy = flipY_ ? -1.0f : 1.0f;
   auto px = [&](float x, float y) { return toPixels.Apply({x * fx, y * fy, 0}).xy(); };
   Vec2 corners[4] = {px(x0, y1), px(x1, y1), px(x1, y0), px(x0, y0)};
+  // The slices of an unturned sprite stand on whole pixels, so two that meet share one pixel
+  // edge and the software rasteriser leaves no hairline between them.
+  const bool unturned =
+      std::fabs(corners[0].y - corners[1].y) < 1e-3f && std::fabs(corners[0].x - corners[3].x) < 1e-3f;
+  if (wholePixels && unturned)
+    for (Vec2& c : corners) c = {std::round(c.x), std::round(c.y)};
   DrawTexturedQuad(ctx, sprite_->texture, corners, uv, color_);
 }
 
@@ -78,7 +85,7 @@ void SpriteRenderer::Render(const RenderContext& ctx, const Affine& world) {
   for (int j = 0; j < 3; j++)
     for (int i = 0; i < 3; i++) {
       Rect uv{us[i] / tw, vs[j + 1] / th, (us[i + 1] - us[i]) / tw, (vs[j] - vs[j + 1]) / th};
-      Quad(ctx, toPixels, xs[i], ys[j], xs[i + 1], ys[j + 1], uv);
+      Quad(ctx, toPixels, xs[i], ys[j], xs[i + 1], ys[j + 1], uv, /*wholePixels=*/true);
     }
 }
 

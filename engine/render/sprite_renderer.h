@@ -50,8 +50,8 @@ class SpriteRenderer : public Renderer, public IColorTarget {
   void Awake() override;
 
  private:
-  void Quad(const RenderContext& ctx, const Affine& toPixels, float x0, float y0, float x1, float y1,
-            Rect uv);
+  void Quad(const RenderContext& ctx, const Affine& toPixels, float x0, float y0, float x1, float y1, Rect uv,
+            bool wholePixels = false);
 
   SpritePtr sprite_;
   std::string spriteName_;

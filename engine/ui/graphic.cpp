@@ -67,9 +67,12 @@ Vertex At(const UiDrawContext& ctx, const eng::Rect& r, const UvFrame& f, float 
 void AddQuad(UiDrawContext& ctx, Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi, eng::Color c) {
   // lo/hi are local corners (y up); uvLo is the texture coordinate at lo.
   if (hi.x - lo.x <= 0 || hi.y - lo.y <= 0) return;
+  // Corners on whole pixels: the pieces of one picture (a sliced sprite's nine, a filled bar's
+  // bands) meet on the same pixel edge at any scale, where the software rasteriser would leave
+  // a hairline between two triangles meeting inside a pixel.
   auto v = [&](float x, float y, float u, float vv) {
     Vec3 p = ctx.screen.Apply({x, y, 0});
-    return Vertex{{p.x, p.y}, c, {u, vv}};
+    return Vertex{{std::round(p.x), std::round(p.y)}, c, {u, vv}};
   };
   Vertex bl = v(lo.x, lo.y, uvLo.x, uvLo.y), tl = v(lo.x, hi.y, uvLo.x, uvHi.y);
   Vertex tr = v(hi.x, hi.y, uvHi.x, uvHi.y), br = v(hi.x, lo.y, uvHi.x, uvLo.y);

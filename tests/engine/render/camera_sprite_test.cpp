@@ -158,6 +158,38 @@ TEST_F(Sprites, SlicedSpriteKeepsItsBordersAtAnySize) {
   }
 }
 
+// Drawn at a size that puts the slices' edges inside pixels, the pieces still meet: no pixel of
+// the middle row or column between the sprite's ends is left unpainted.
+TEST_F(Sprites, SlicedPiecesMeetWithoutAGapAtAnySize) {
+  MakeCamera();
+  auto white = std::make_shared<Sprite>(*Solid(eng::Color::White(), 30, 30, 30));
+  white->border = {10, 10, 10, 10};
+  auto* r = AddSprite(world_, "Panel", white);
+  r->SetDrawMode(SpriteDrawMode::Sliced);
+  for (RectCopy path : kPaths) {
+    SCOPED_TRACE(Name(path));
+    render_.SetRectCopy(path);
+    for (float w : {1.37f, 2.013f, 3.7f, 5.55f}) {
+      SCOPED_TRACE(w);
+      r->SetSize({w, w * 0.61f});
+      Draw();
+      auto gaps = [&](bool row) {
+        int first = -1, last = -1, n = 0;
+        const int len = row ? kW : kH;
+        for (int i = 0; i < len; ++i) {
+          if (Near(row ? At(i, kH / 2) : At(kW / 2, i), kBlack)) continue;
+          if (first < 0) first = i;
+          last = i;
+        }
+        for (int i = first; i >= 0 && i <= last; ++i) n += Near(row ? At(i, kH / 2) : At(kW / 2, i), kBlack);
+        return n;
+      };
+      EXPECT_EQ(gaps(true), 0);
+      EXPECT_EQ(gaps(false), 0);
+    }
+  }
+}
+
 TEST_F(Sprites, CamerasDrawByDepthIntoTheirViewportsAndCullByLayer) {
   // Created first but deeper: the left-half camera must draw after the full one.
   Camera* left = MakeCamera(5, {0, 0}, "Left");

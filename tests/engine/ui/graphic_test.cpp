@@ -150,6 +150,39 @@ TEST_F(DrawTest, SlicedKeepsCornersAtTheCanvasScale) {
   EXPECT_TRUE(IsRed(Pixel(17, 17)));
 }
 
+// A dialog pops in by scaling: at any scale its nine slices must meet with no hairline between
+// them, across the middle row and the middle column alike.
+TEST_F(DrawTest, SlicedPiecesMeetWithoutAGapAtAnyScale) {
+  GameObject* canvas = Screen(400);
+  TexturePtr tex = MakeTexture(30, 30, [](int, int) { return Rgba{255, 255, 255, 255}; });
+  auto sprite = std::make_shared<Sprite>();
+  sprite->texture = tex;
+  sprite->rect = {0, 0, 30, 30};
+  sprite->border = {10, 10, 10, 10};
+  GameObject* panel =
+      MakeUi("Card", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.3f, 0.7f}, {251, 157});
+  Image* img = AddImage(panel);
+  img->SetSprite(sprite);
+  img->SetType(ImageType::Sliced);
+  for (float scale : {0.137f, 0.31f, 0.5f, 0.613f, 0.777f, 0.9f, 1.f, 1.0731f}) {
+    SCOPED_TRACE(scale);
+    panel->SetLocalScale({scale, scale, 1});
+    Render();
+    auto gapsAlong = [&](bool row) {
+      int first = -1, last = -1, gaps = 0;
+      for (int i = 0; i < 400; ++i) {
+        if (IsBlack(row ? Pixel(i, 200) : Pixel(200, i))) continue;
+        if (first < 0) first = i;
+        last = i;
+      }
+      for (int i = first; i >= 0 && i <= last; ++i) gaps += IsBlack(row ? Pixel(i, 200) : Pixel(200, i));
+      return gaps;
+    };
+    EXPECT_EQ(gapsAlong(true), 0);
+    EXPECT_EQ(gapsAlong(false), 0);
+  }
+}
+
 TEST_F(DrawTest, NativeSizeAndPreservedAspect) {
   GameObject* canvas = Screen(200);
   TexturePtr tex = MakeTexture(40, 20, [](int, int) { return Rgba{255, 255, 255, 255}; });
