@@ -94,7 +94,8 @@ class TBL_CfgMgr {
   virtual void Init() { dDataObj = LoadData(); }
 
   /// A new map filled from the table's asset. A missing asset leaves it empty; a fault keeps the
-  /// records before it. Logs the JSON text (information) and any fault (one error).
+  /// records before it. Logs the JSON text (at the debug level: it is bulk data) and any fault
+  /// (one error).
   virtual TBL_Dic<K> LoadData() {
     TBL_Dic<K> dic;
     std::optional<std::string> text = GetTableData();
@@ -102,7 +103,7 @@ class TBL_CfgMgr {
       eng::LogError(std::string(T::kTableName) + ": table could not be loaded; it stays empty");
       return dic;
     }
-    eng::LogInfo(std::string(T::kTableName) + " json:" + *text);
+    eng::LogDebug(std::string(T::kTableName) + " json:" + *text);
     Fill(dic, *text);
     return dic;
   }
@@ -110,7 +111,7 @@ class TBL_CfgMgr {
   /// Replaces every record by those of `json` (tables delivered at run time), filled as LoadData
   /// fills them. Pointers from earlier GetData calls die here.
   virtual void RestartLoadData(const std::string& json) {
-    eng::LogInfo("RestartLoadData json:" + json);
+    eng::LogDebug("RestartLoadData json:" + json);
     TBL_Dic<K> dic;
     Fill(dic, json);
     dDataObj = std::move(dic);

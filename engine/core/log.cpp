@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 namespace eng {
@@ -10,10 +12,20 @@ std::mutex g_mutex;
 LogSink g_sink;
 std::atomic<bool> g_enabled{true};
 std::atomic<int> g_errors{0};
-const char* Prefix(LogLevel l) { return l == LogLevel::Error ? "E" : l == LogLevel::Warning ? "W" : "I"; }
+std::atomic<bool>& DebugOn() {
+  static std::atomic<bool> on{[] {
+    const char* v = std::getenv("PUZZLES_LOG_DEBUG");
+    return v && *v && std::strcmp(v, "0") != 0;
+  }()};
+  return on;
+}
+const char* Prefix(LogLevel l) {
+  return l == LogLevel::Error ? "E" : l == LogLevel::Warning ? "W" : l == LogLevel::Info ? "I" : "D";
+}
 }  // namespace
 
 void Log(LogLevel level, std::string_view message) {
+  if (level == LogLevel::Debug && !DebugOn()) return;
   if (level == LogLevel::Error) g_errors++;
   std::lock_guard<std::mutex> lock(g_mutex);
   if (g_sink) {
@@ -31,6 +43,8 @@ LogSink SetLogSink(LogSink sink) {
   return old;
 }
 
+void SetLogDebug(bool enabled) { DebugOn() = enabled; }
+bool LogDebugEnabled() { return DebugOn(); }
 void SetLogEnabled(bool enabled) { g_enabled = enabled; }
 bool LogEnabled() { return g_enabled; }
 int LogErrorCount() { return g_errors; }

@@ -143,10 +143,17 @@ TEST(TableRecords, IntegerKeysAreTheirPlainDecimalText) {
 TEST(TableRecords, RestartReplacesEveryRecordAndLogsTheText) {
   TBL_Sample table;
   table.RestartLoadData(R"([{"Key":1},{"Key":2}])");
+  {
+    eng::LogCapture quiet;
+    table.RestartLoadData(R"([{"Key":3}])");
+    EXPECT_EQ(quiet.Text(), "") << "bulk data says nothing unless the debug level is on";
+  }
+  eng::SetLogDebug(true);
   eng::LogCapture log;
   table.RestartLoadData(R"([{"Key":9}])");
+  eng::SetLogDebug(false);
   EXPECT_EQ(Keys(table), std::vector<std::string>{"9"});
-  EXPECT_TRUE(log.Contains("I: RestartLoadData json:[{\"Key\":9}]")) << log.Text();
+  EXPECT_TRUE(log.Contains("D: RestartLoadData json:[{\"Key\":9}]")) << log.Text();
   table.RestartLoadData("not json");
   EXPECT_TRUE(table.GetAllData().empty());
 }
@@ -157,12 +164,14 @@ TEST(TableInstance, LoadsItsAssetOnceByTableNameAndLogsTheText) {
     asked.push_back(name);
     return R"([{"Key":5,"Name":"five"},{"Key":1}])";
   });
+  eng::SetLogDebug(true);
   eng::LogCapture log;
   TBL_Sample& table = TBL_Sample::Instance();
+  eng::SetLogDebug(false);
   EXPECT_EQ(&table, &TBL_Sample::Instance());
   EXPECT_EQ(asked, std::vector<std::string>{"TBL_Sample"});
   EXPECT_EQ(Keys(table), (std::vector<std::string>{"5", "1"}));
-  EXPECT_TRUE(log.Contains("I: TBL_Sample json:[{\"Key\":5")) << log.Text();
+  EXPECT_TRUE(log.Contains("D: TBL_Sample json:[{\"Key\":5")) << log.Text();
   EXPECT_EQ(log.Errors(), 0);
 }
 
