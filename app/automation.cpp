@@ -65,12 +65,25 @@ std::string Automation::Handle(const std::string& line) {
   auto frameAnswer = [&] {
     return json{{"ok", true}, {"frame", time.frameCount}, {"time", time.time}}.dump();
   };
+  // A program that is quitting runs no more frames: say so rather than report steps that did
+  // not happen. The console ends after this answer.
+  auto quitAnswer = [&] {
+    return json{
+        {"ok", false},
+        {"error", "the program has quit; no frame ran after frame " + std::to_string(time.frameCount)},
+        {"frame", time.frameCount},
+        {"time", time.time}}
+        .dump();
+  };
 
   if (cmd == "step") {
     long n = 1;
     if (w.size() > 2 || (w.size() == 2 && (!ParseLong(w[1], n) || n < 0 || n > 1000000)))
       return Fail("usage: step N (0 to 1000000 frames)");
-    for (long i = 0; i < n && !engine_.QuitRequested(); i++) engine_.Frame();
+    for (long i = 0; i < n; i++) {
+      if (engine_.QuitRequested()) return quitAnswer();
+      engine_.Frame();
+    }
     return frameAnswer();
   }
   if (cmd == "wait") {
@@ -80,7 +93,8 @@ std::string Automation::Handle(const std::string& line) {
     double until = time.time + s - 1e-6;
     // Game time stands still at time scale 0: give up after the real-time equivalent of 10x.
     long limit = static_cast<long>(std::ceil(s / time.fixedFrameTime)) * 10 + 10;
-    for (long i = 0; time.time < until && !engine_.QuitRequested(); i++) {
+    for (long i = 0; time.time < until; i++) {
+      if (engine_.QuitRequested()) return quitAnswer();
       if (i >= limit)
         return Fail("game time is not advancing (time scale " + std::to_string(time.timeScale) + ")");
       engine_.Frame();
@@ -231,7 +245,9 @@ std::string Automation::Handle(const std::string& line) {
 int RunAutomation(eng::Engine& engine, std::istream& in, std::ostream& out) {
   Automation a(engine);
   std::string line;
-  while (!a.QuitRequested() && std::getline(in, line)) {
+  // The console ends with its own "quit" and when the game quits (the player declined the
+  // terms, say): a program that is quitting must end.
+  while (!a.QuitRequested() && !engine.QuitRequested() && std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     out << a.Handle(line) << '\n' << std::flush;
   }

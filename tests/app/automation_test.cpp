@@ -108,6 +108,19 @@ TEST(AutomationConsole, BadCommandsAreAnsweredWithErrorsNeverACrash) {
   EXPECT_EQ(app.Send("prefs get k")["type"], "none") << "failed writes wrote nothing";
 }
 
+// Declining the privacy terms quits the game: the console answers the command that did it, then
+// the program ends; a step asked for while it quits is refused, never reported as run.
+TEST(AutomationConsole, AProgramThatQuitsEndsAndRunsNoFramesItReports) {
+  TempDir data;
+  AppProcess app({"--data-dir", data.path.string(), "--size", "270x480"});
+  ASSERT_TRUE(app.Send("step 30")["ok"]);
+  json j = app.Send("click UIPrivatcy/Root/Image/noBt");
+  ASSERT_TRUE(j["ok"]) << j;
+  j = app.Send("step 5");
+  EXPECT_FALSE(j.value("ok", false)) << "no frame runs once the game has quit: " << j;
+  EXPECT_EQ(app.Wait(), 0) << "the program ended once the game had quit";
+}
+
 TEST(AutomationConsole, PreferencesOutliveTheProgram) {
   TempDir data;
   {
