@@ -47,6 +47,13 @@ void UIGift::GetBt() {
 
 void UIGift::AdBt() {
   if (!IsShow()) return;
+  // No advert is played for a reward that would then be refused.
+  if (GamePrefs::Instance().DB_IsGetGift()) {
+    eng::LogWarning("UIGift: today's gift is already collected");
+    Close();
+    EconomyHooks::RefreshGift();
+    return;
+  }
   const int showing = showing_;
   std::weak_ptr<int> alive = alive_;
   AppFaceMgr::Instance().PlayRewardedAd(static_cast<int>(ZarPlatform::AdRewardedType::Gift),

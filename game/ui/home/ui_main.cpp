@@ -20,6 +20,7 @@
 #include "game/scene/transition.h"
 #include "game/shell/game_mgr.h"
 #include "game/shell/main_control.h"
+#include "game/ui/economy/economy_hooks.h"
 #include "game/ui/fly/ui_fly.h"
 #include "game/ui/lists/ui_scr_panel.h"
 #include "game/ui/result/screen_directory.h"
@@ -319,10 +320,36 @@ void UIMain::Click4(int level) { StartListLevel(*this, MainGameType::Game_Conque
 
 // --- start-up
 
+namespace {
+
+// The home screen once it has been built (it lives for the run), else nullptr: a dialog in a
+// game scene must not build it just to tell it something.
+UIMain* BuiltHome() {
+  if (!UIMgr::Instance()) return nullptr;
+  const auto& all = UIMgr::Core().AllUI();
+  auto it = all.find("UIMain");
+  return it == all.end() ? nullptr : dynamic_cast<UIMain*>(it->second.get());
+}
+
+}  // namespace
+
 void InstallHomeScreen() {
   MainControl::SetOpenHome([] {
     if (UIMgr::Instance()) UIMgr::OpenUI<UIMain>();
   });
+  // The gift, coin and hint dialogs tell the home screen what they paid: the gift button hides
+  // once today's gift is taken, and the coins fly into its counter while it shows.
+  EconomyHooks::RefreshGiftHook() = [] {
+    if (UIMain* home = BuiltHome()) home->RefreshGift();
+  };
+  EconomyHooks::FlyCoinHook() = [](int count) {
+    UIMain* home = BuiltHome();
+    if (home && home->IsShow()) {
+      home->FlyCoin(count);
+    } else {
+      GameModel::Instance().DataUpdate(GameModel::ENotice::RefreshCoins);
+    }
+  };
   UIMoreGame::CloseHome() = [] { UIMgr::CloseUI<UIMain>(); };
   if (!UIMoreGame::OpenPolygon())
     UIMoreGame::OpenPolygon() = [] { UIMain::OpenScreen("UIPolygon_PolygonPuzzle"); };

@@ -9,6 +9,7 @@
 #include "game/prefs/game_prefs.h"
 #include "game/scene/transition.h"
 #include "game/shell/game_mgr.h"
+#include "game/ui/economy/ui_gift.h"
 #include "game/ui/fly/ui_fly.h"
 #include "game/ui/home/ui_main.h"
 #include "game/ui/result/screen_directory.h"
@@ -143,6 +144,31 @@ TEST_F(HomeScreenTest, GiftButtonNeedsARewardedNetworkAndAnUntakenGift) {
     EXPECT_EQ(ui.Find("Root/L_Layout/Gift")->ActiveSelf(), c.shown);
     ui.Close();
   }
+}
+
+// Collecting today's gift hides the home screen's gift button at once, and a gift dialog opened
+// again that day plays no advert for a reward it would refuse.
+TEST_F(HomeScreenTest, CollectingTheGiftHidesItsButtonAndPlaysNoAdvertForNothing) {
+  InstallHomeScreen();
+  GamePrefs::Instance().SetDB_IsGetGift(0);
+  UIMain& ui = Show();
+  Run(0.3f);
+  eng::GameObject* button = ui.Find("Root/L_Layout/Gift");
+  ASSERT_TRUE(button->ActiveSelf());
+  auto& gift = UIMgr::OpenUI<UIGift>();
+  Run(0.4f);
+  Tap(gift.Find("Root/GetBt"));
+  Run(0.4f);
+  EXPECT_TRUE(GamePrefs::Instance().DB_IsGetGift());
+  EXPECT_FALSE(button->ActiveSelf()) << "the button goes as soon as the gift is taken";
+
+  const size_t adverts = host->CallCount("PlayRewardedAd");
+  UIMgr::OpenUI<UIGift>();
+  Run(0.4f);
+  Tap(gift.Find("Root/AdBt"));
+  Run(0.4f);
+  EXPECT_EQ(host->CallCount("PlayRewardedAd"), adverts) << "no advert for a gift already taken";
+  EXPECT_FALSE(gift.IsShow());
 }
 
 TEST_F(HomeScreenTest, MissingModeOrScreenShowsTheNoticeAndStaysHome) {
