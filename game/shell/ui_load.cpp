@@ -10,6 +10,7 @@
 #include "engine/runtime/object_tweens.h"
 #include "engine/ui/selectable.h"
 #include "framework/ui/ui_mgr.h"
+#include "framework/ui/ui_notice.h"
 #include "game/core/game_model.h"
 #include "game/platform/platform_to_game.h"
 #include "game/prefs/game_prefs.h"
@@ -133,6 +134,8 @@ void UILoad::AuthenticationSuccessful() {
 void UILoad::RefreshLogin() {
   isAuthentication = false;
   SetLoginShown(true);
+  // Each failure says so: the button alone would look like the same screen as before the try.
+  ZarResFrame::UIMgr::GetUI<ZarResFrame::UINotice>().Open(kLoginFailedKey);
 }
 
 void UILoad::LoginClick() {

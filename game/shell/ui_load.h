@@ -29,6 +29,8 @@ class UILoad : public ZarResFrame::UIBase, public Common::BaseModelEvent {
   static constexpr float kStartSpeed = 0.2f;
   /// Seconds from the end of the bar to the start of the fade to the home scene.
   static constexpr float kLeaveDelay = 1.0f;
+  /// Language key of the notice each failed sign-in shows.
+  static constexpr const char* kLoginFailedKey = "UILoad_LoginFailed";
 
   UILoad() = default;
   ~UILoad() override;

@@ -10,6 +10,7 @@
 #include "common/appface/app_face.h"
 #include "common/appface/asset_files.h"
 #include "common/components/components.h"
+#include "common/table/tbl_language.h"
 #include "common/web/time_mgr.h"
 #include "engine/core/process_resets.h"
 #include "engine/core/world.h"
@@ -20,6 +21,7 @@
 #include "framework/res/path_helper.h"
 #include "framework/res/res_mgr.h"
 #include "framework/ui/ui_mgr.h"
+#include "framework/ui/ui_notice.h"
 #include "game/appface/app_face_mgr.h"
 #include "game/core/game_model.h"
 #include "game/platform/platform_to_game.h"
@@ -193,6 +195,10 @@ TEST_F(StartFlow, SignInFailureStopsTheBarAndTheLoginButtonResumesIt) {
   const float stopped = ui->progress;
   EXPECT_GT(stopped, 0.1f);
   EXPECT_TRUE(LoginShown());
+  auto& notice = ZarResFrame::UIMgr::GetUI<ZarResFrame::UINotice>();
+  EXPECT_TRUE(notice.IsShow()) << "the failure is named, not only the button shown again";
+  EXPECT_EQ(notice.Text(), Common::TBL_Language::Instance().GetLanguage(UILoad::kLoginFailedKey));
+  EXPECT_NE(notice.Text(), UILoad::kLoginFailedKey) << "the key has a text";
   Frames(120);
   EXPECT_FLOAT_EQ(ui->progress, stopped) << "stopped where it was";
   EXPECT_FALSE(ui->isLoadEnd);
