@@ -25,6 +25,8 @@ namespace Game {
 namespace {
 
 constexpr float kDeadEndShake = 0.35f;
+// Room around the outer cells' centres: a point with its glow.
+constexpr float kBoardMargin = 0.5f;
 constexpr float kDeadEndShakeStrength = 0.08f;
 
 }  // namespace
@@ -90,6 +92,14 @@ void GameControl::Start() {
   }
   BuildBoard();
   board_.SetColor();
+  // The in-game screen lays its furniture out on the coming frames.
+  fitIn_ = kFitAfterFrames;
+}
+
+void GameControl::FitBoard() {
+  FitBoardBetweenBars(
+      GetWorld(),
+      BoardRect(board_.GetPos(0, 0), board_.GetPos(board_.width - 1, board_.height - 1), kBoardMargin));
 }
 
 void GameControl::OnDestroy() {
@@ -103,7 +113,10 @@ void GameControl::LeaveForMissingLevel() {
   Game::LeaveForMissingLevel();
 }
 
-void GameControl::UpdateData(int32_t code) { RefitMainCamera(GetWorld(), code); }
+void GameControl::UpdateData(int32_t code) {
+  RefitMainCamera(GetWorld(), code);
+  if (board_.levelData()) FitBoard();
+}
 
 // --- building
 
@@ -175,7 +188,10 @@ eng::LineRenderer* GameControl::DragLine() const {
 
 // --- input
 
-void GameControl::Update() { board_.Tick(ReadGridInput(GetWorld())); }
+void GameControl::Update() {
+  if (fitIn_ > 0 && --fitIn_ == 0) FitBoard();
+  board_.Tick(ReadGridInput(GetWorld()));
+}
 
 // --- what the board reports
 

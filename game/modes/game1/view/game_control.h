@@ -107,6 +107,11 @@ class GameControl : public eng::Component,
  private:
   eng::GameObject* Make(const std::optional<eng::ObjectDesc>& desc, const char* what);
   void BuildBoard();
+  /// Keeps the whole grid clear of the in-game screen's stars and buttons.
+  void FitBoard();
+  /// Frames until the board is fitted (0: done).
+  static constexpr int kFitAfterFrames = 2;
+  int fitIn_ = 0;
   void LeaveForMissingLevel();
 
   Game1ShellSession session_;

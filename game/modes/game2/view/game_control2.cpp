@@ -26,6 +26,8 @@ constexpr const char* kName = "GameControl2";
 // Cells stand behind the hint and path lines their items carry.
 constexpr float kCellDepth = 1.f;
 constexpr float kNotObjDepth = 1.5f;
+// Room around the outer cells' centres: half a cell.
+constexpr float kBoardMargin = 0.5f;
 
 }  // namespace
 
@@ -75,6 +77,13 @@ void GameControl2::Start() {
   width = board_.width();
   height = board_.height();
   BuildBoard();
+  // The in-game screen lays its furniture out on the coming frames.
+  fitIn_ = kFitAfterFrames;
+}
+
+void GameControl2::FitBoard() {
+  FitBoardBetweenBars(GetWorld(),
+                      BoardRect(board_.GetPos(0, 0), board_.GetPos(width - 1, height - 1), kBoardMargin));
 }
 
 void GameControl2::OnDestroy() {
@@ -83,7 +92,10 @@ void GameControl2::OnDestroy() {
   if (GetWorld().ReleaseInstance(this)) EconomyHooks::RefreshPropsHook() = nullptr;
 }
 
-void GameControl2::UpdateData(int32_t code) { RefitMainCamera(GetWorld(), code); }
+void GameControl2::UpdateData(int32_t code) {
+  RefitMainCamera(GetWorld(), code);
+  if (board_.levelData()) FitBoard();
+}
 
 // --- building
 
@@ -124,7 +136,10 @@ PointItem2* GameControl2::GetPointItem(int index) const {
 
 // --- input
 
-void GameControl2::Update() { board_.Tick(ReadGridInput(GetWorld())); }
+void GameControl2::Update() {
+  if (fitIn_ > 0 && --fitIn_ == 0) FitBoard();
+  board_.Tick(ReadGridInput(GetWorld()));
+}
 
 // --- what the board reports
 

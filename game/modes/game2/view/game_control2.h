@@ -86,6 +86,11 @@ class GameControl2 : public eng::Component,
 
  private:
   void BuildBoard();
+  /// Keeps the whole grid clear of the in-game screen's stars and buttons.
+  void FitBoard();
+  /// Frames until the board is fitted (0: done).
+  static constexpr int kFitAfterFrames = 2;
+  int fitIn_ = 0;
 
   GridShellSession session_;
   Game2Board board_;

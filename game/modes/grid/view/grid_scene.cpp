@@ -1,5 +1,8 @@
 #include "game/modes/grid/view/grid_scene.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "common/camera/camera_mgr.h"
 #include "common/core/base_model_event.h"
 #include "common/utils/screen.h"
@@ -8,6 +11,7 @@
 #include "engine/input/pointer.h"
 #include "engine/render/camera.h"
 #include "engine/runtime/engine.h"
+#include "engine/ui/rect_transform.h"
 #include "framework/ui/ui_mgr.h"
 #include "framework/ui/ui_notice.h"
 #include "game/scene/transition.h"
@@ -45,6 +49,60 @@ void RefitMainCamera(eng::World& world, int32_t code) {
   Common::CameraMgr* mgr = Common::CameraMgr::Instance();
   eng::Camera* cam = eng::Camera::Main(world);
   if (mgr && cam) cam->SetOrthographicSize(mgr->GetOrthographicSize());
+}
+
+namespace {
+
+// Room kept between the board and the furniture, as a share of the band between them.
+constexpr float kBandMargin = 0.02f;
+
+// The screen rectangle (pixels, y down) of the control at `path` of the in-game screen; empty
+// when it is missing or hidden.
+std::optional<eng::Rect> ControlRect(UIGame& ui, const char* path) {
+  auto* rt = ui.Find<eng::RectTransform>(path);
+  if (!rt || !rt->Owner().ActiveInHierarchy()) return std::nullopt;
+  return rt->ScreenRect();
+}
+
+}  // namespace
+
+void FitBoardBetweenBars(eng::World& world, eng::Rect board) {
+  eng::Camera* cam = eng::Camera::Main(world);
+  auto* engine = world.Service<eng::Engine>();
+  if (!cam || !engine || !ZarResFrame::UIMgr::Instance()) return;
+  UIGame& ui = ZarResFrame::UIMgr::GetUI<UIGame>();
+  if (!ui.IsShow()) return;
+  const eng::Vec2 screen = engine->RenderSize();
+  float top = 0, bottom = screen.y;
+  for (const char* path :
+       {"Root/GameTop/PauseBt", "Root/GameTop/Stars/Star1/Star", "Root/GameTop/Stars/Star2/Star"})
+    if (auto r = ControlRect(ui, path)) top = std::max(top, r->y + r->h);
+  for (const char* path : {"Root/RestartBt", "Root/HintBt", "Root/WithdrawBt"})
+    if (auto r = ControlRect(ui, path)) bottom = std::min(bottom, r->y);
+  if (bottom - top < screen.y * 0.2f) return;  // no sensible band: leave the camera alone
+  const float margin = (bottom - top) * kBandMargin;
+  top += margin;
+  bottom -= margin;
+
+  // Where the board stands now, in pixels.
+  const eng::Vec2 a = cam->WorldToScreen({board.x, board.y + board.h, 0});
+  const eng::Vec2 b = cam->WorldToScreen({board.x + board.w, board.y, 0});
+  if (a.y >= top && b.y <= bottom && a.x >= 0 && b.x <= screen.x) return;
+
+  const eng::Vec3 at = cam->Owner().Position();
+  const float ppu = cam->WorldToScreen({at.x, at.y + 1, 0}).y - cam->WorldToScreen({at.x, at.y, 0}).y;
+  const float now = std::fabs(ppu);
+  if (now <= 0 || board.w <= 0 || board.h <= 0) return;
+  const float fit = std::min({now, (bottom - top) / board.h, screen.x / board.w});
+  cam->SetOrthographicSize(cam->OrthographicSize() * now / fit);
+  // The board's centre on the band's centre.
+  const float centreY = board.y + board.h / 2, band = (top + bottom) / 2;
+  cam->Owner().SetPosition({board.x + board.w / 2, centreY + (band - screen.y / 2) / fit, at.z});
+}
+
+eng::Rect BoardRect(eng::Vec2 topLeft, eng::Vec2 bottomRight, float margin) {
+  return {topLeft.x - margin, bottomRight.y - margin, bottomRight.x - topLeft.x + 2 * margin,
+          topLeft.y - bottomRight.y + 2 * margin};
 }
 
 eng::GameObject* FindScenePath(const eng::Component& owner, const std::string& path) {

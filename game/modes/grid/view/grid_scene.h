@@ -33,6 +33,15 @@ void LeaveForMissingLevel();
 /// On the model event "the camera was refitted" (1000), the main camera takes the fitted size.
 void RefitMainCamera(eng::World& world, int32_t code);
 
+/// Moves and zooms the main camera out so that `board` (a world rectangle: every cell with its
+/// margin) stands clear of the in-game screen's furniture: below the hanging stars of its
+/// countdown, above its buttons and inside the picture's width, centred in the band between.
+/// A board that already stands clear keeps the camera as it is; the camera never zooms in.
+void FitBoardBetweenBars(eng::World& world, eng::Rect board);
+/// The world rectangle from cell centre `topLeft` to cell centre `bottomRight`, `margin` wider
+/// on every side.
+eng::Rect BoardRect(eng::Vec2 topLeft, eng::Vec2 bottomRight, float margin);
+
 /// The object path `path` below `owner`, else from the scene's roots; nullptr when empty or absent.
 eng::GameObject* FindScenePath(const eng::Component& owner, const std::string& path);
 

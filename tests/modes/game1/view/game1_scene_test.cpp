@@ -179,6 +179,34 @@ TEST_F(Game1SceneTest, LevelOneIsBuiltOnTheGridWithTheTutorialAndTheInGameScreen
   EXPECT_FALSE(Active(hand));
 }
 
+// On every phone shape the whole 9 x 13 grid, with room for a point's glow, stands below the
+// countdown's hanging stars and above the buttons: no top-row point hides behind a star.
+TEST_F(Game1SceneTest, TheGridStandsClearOfTheStarsAndTheButtonsOnEveryPhone) {
+  struct Phone {
+    int w, h;
+    float safeTop, safeBottom;
+  };
+  for (const Phone& phone : {Phone{1080, 1920, 0, 0}, Phone{1080, 2400, 120, 80}, Phone{720, 1600, 90, 40}}) {
+    SCOPED_TRACE(std::to_string(phone.w) + "x" + std::to_string(phone.h));
+    Start(phone.w, phone.h, phone.safeTop, phone.safeBottom);
+    GameControl& gc = Play(14);
+    Run(3);
+    UIGame& ui = UIMgr::GetUI<UIGame>();
+    float starsBottom = 0;
+    for (const char* star : {"Root/GameTop/Stars/Star1/Star", "Root/GameTop/Stars/Star2/Star"}) {
+      const eng::Rect r = ui.Find<eng::RectTransform>(star)->ScreenRect();
+      starsBottom = std::max(starsBottom, r.y + r.h);
+    }
+    const float buttonsTop = ui.Find<eng::RectTransform>("Root/HintBt")->ScreenRect().y;
+    const Game1Board& board = gc.Board();
+    const float glow = Screen({0, 0.5f}).y - Screen({0, 0}).y;  // half a cell, negative: y runs down
+    EXPECT_GT(Screen(board.GetPos(0, 0)).y + glow, starsBottom);
+    EXPECT_LT(Screen(board.GetPos(8, 12)).y - glow, buttonsTop);
+    EXPECT_GT(Screen(board.GetPos(0, 0)).x, 0);
+    EXPECT_LT(Screen(board.GetPos(8, 12)).x, phone.w);
+  }
+}
+
 TEST_F(Game1SceneTest, TracingLevelOneWinsAndTheWinScreenFollowsOneSecondLater) {
   GameControl& gc = Play(1);
   ASSERT_EQ(GamePrefs::Instance().LevelStar1(1), 0);
