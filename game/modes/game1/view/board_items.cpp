@@ -20,7 +20,7 @@ namespace {
 constexpr float kMarkerGrow = 1.2f;
 constexpr float kMarkerGrowTime = 0.2f;
 constexpr float kMarkerSettleTime = 0.15f;
-constexpr float kMarkerSide = 0.15f;
+constexpr float kMarkerSide = 0.32f;
 constexpr float kMarkerSlideTime = 0.2f;
 // The arrow's texture runs along the line by this much per frame and starts again after a whole
 // repeat.
