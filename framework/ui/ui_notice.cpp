@@ -39,6 +39,14 @@ void UINotice::Close() {
   closeCor_ = Wait(0.2f, [this] { UIBase::Close(); });
 }
 
+void UINotice::Dismiss() {
+  if (!UIMgr::Instance()) return;
+  const auto& all = UIMgr::Core().AllUI();
+  auto it = all.find("UINotice");
+  if (it == all.end()) return;
+  if (auto* notice = dynamic_cast<UINotice*>(it->second.get()); notice && notice->IsShow()) notice->Close();
+}
+
 void UINotice::Destroy() {
   eng::KillTweens(banner_.get());
   UIBase::Destroy();

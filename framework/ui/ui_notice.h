@@ -23,6 +23,10 @@ class UINotice : public UIBase {
   void OpenMsg(std::string_view str);
   /// Folds the banner, then hides the view 0.2 s later.
   void Close() override;
+  /// Folds the notice away if one shows: a notice belongs to the moment that raised it, and a
+  /// screen that ends that moment (the pause screen, a restart, the accepted terms) dismisses it.
+  /// Builds nothing when no notice was ever shown.
+  static void Dismiss();
   void Destroy() override;
 
   /// The text shown (or about to be).

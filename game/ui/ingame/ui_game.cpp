@@ -9,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/runtime/object_tweens.h"
 #include "framework/ui/ui_mgr.h"
+#include "framework/ui/ui_notice.h"
 #include "game/core/game_model.h"
 #include "game/modes/mode_table.h"
 #include "game/prefs/game_prefs.h"
@@ -241,6 +242,7 @@ void UIGame::RestartBt() {
   if (board && board->IsGameEnd()) return;
   const ModeInfo* mode = Modes::Find(mainGameType);
   if (!mode) return;
+  ZarResFrame::UINotice::Dismiss();  // what the last attempt said does not carry over
   Transition::LoadScene(mode->scene, {}, 0.5f, true);
 }
 
@@ -273,6 +275,7 @@ void UIGame::PauseBt() {
     eng::LogError("UIGame: no pause screen to open");
     return;
   }
+  ZarResFrame::UINotice::Dismiss();
   // Leaving for the home screen closes this screen; continuing needs nothing.
   open([] { ZarResFrame::UIMgr::CloseUI<UIGame>(); }, {});
 }

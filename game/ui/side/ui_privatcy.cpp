@@ -43,6 +43,7 @@ void UIPrivatcy::OkClick() {
     return;
   }
   GamePrefs::Instance().SetIsPrivatcy(1);
+  ZarResFrame::UINotice::Dismiss();  // the reminder to tick the box has had its moment
   if (onAccepted) onAccepted();
   Close();
 }

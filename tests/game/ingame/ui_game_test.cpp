@@ -28,6 +28,7 @@
 #include "engine/ui/selectable.h"
 #include "framework/res/res_mgr.h"
 #include "framework/ui/ui_mgr.h"
+#include "framework/ui/ui_notice.h"
 #include "game/appface/app_face_mgr.h"
 #include "game/core/game_model.h"
 #include "game/modes/game1/rules/game1_board.h"
@@ -237,15 +238,23 @@ TEST_F(UIGameTest, RestartReloadsTheModesSceneAndPauseOpensThePauseScreenUntilTh
     UIGame& ui = OpenGame(c.mode);
     const int coins = GamePrefs::Instance().CoinCount();
     Transition::curSceneType = SceneType::None;
+    auto& notice = ZarResFrame::UIMgr::GetUI<ZarResFrame::UINotice>();
+    notice.Open("no_point");  // what the attempt being restarted said
     Click(ui, "Root/RestartBt");
     EXPECT_EQ(Transition::curSceneType, c.scene);
+    Run(15);
+    EXPECT_FALSE(notice.IsShow()) << "a restart dismisses the last attempt's notice";
     EXPECT_EQ(GamePrefs::Instance().CoinCount(), coins) << "restarting is free";
     Run(60);  // the fade ends (the test build has no such scene: it fades back)
   }
 
   UIGame& ui = OpenGame(MainGameType::Game1);
+  auto& notice = ZarResFrame::UIMgr::GetUI<ZarResFrame::UINotice>();
+  notice.Open("no_point");
   Click(ui, "Root/GameTop/PauseBt");
   ASSERT_EQ(pauseActions.size(), 1u);
+  Run(15);
+  EXPECT_FALSE(notice.IsShow()) << "the pause screen does not sit under the game's last notice";
   pauseActions[0]();  // the pause screen's home button
   EXPECT_FALSE(ui.IsShow());
 

@@ -250,9 +250,13 @@ TEST_F(StartFlow, ThePrivacyScreenOpensAndItsAcceptanceStartsTheBar) {
   privacy.OkClick();  // not ticked: stays, nothing accepted
   Frames(10);
   EXPECT_FLOAT_EQ(ui->progress, 0);
+  auto& notice = ZarResFrame::UIMgr::GetUI<ZarResFrame::UINotice>();
+  EXPECT_TRUE(notice.IsShow()) << "the reminder to tick the box";
   ASSERT_NE(privacy.toggle(), nullptr);
   privacy.toggle()->SetIsOn(true);
   privacy.OkClick();
+  Frames(15);
+  EXPECT_FALSE(notice.IsShow()) << "the reminder goes with the accepted terms, not over the loading screen";
   EXPECT_TRUE(ui->isPrivatcy);
   EXPECT_EQ(host->CallCount("InitTapSDK"), 1u);
   EXPECT_EQ(engine->Store().GetInt("IsPrivatcy", 0), 1);
