@@ -50,6 +50,13 @@ class GridSession {
   virtual void ReportWin(int /*level*/) {}
 };
 
+/// The win of a grid level: sound 15 and a 50 ms vibration, the level passed (for the modes that
+/// keep one), the stars (the countdown's plus the level's own, at most 3) stored when better, and
+/// the analytics event (`logId`, "Win", level); writes "Game End". Returns the stars earned.
+inline constexpr int kGridSoundWin = 15;
+inline constexpr int kGridVibrateWin = 50;
+int StoreGridWin(GridSession& session, int level, int timeStars, int pointStars, std::string_view logId);
+
 /// The price of one hint press, by the in-game screen's rule: a hint prop when the player holds
 /// one (spent by the hint itself), else `hintCoin` coins, paid here. False when neither is there:
 /// the coins-for-advert offer opens and nothing is spent.

@@ -14,9 +14,7 @@ constexpr int kSoundLine = 1;
 constexpr int kSoundDeadEnd = 2;
 constexpr int kSoundFirstNote = 4;  // 4..11, one per point of a press
 constexpr int kNoteCount = 8;
-constexpr int kSoundWin = 15;
 constexpr int kVibrateDeadEnd = 100;
-constexpr int kVibrateWin = 50;
 constexpr float kWinNextDelay = 1.f;
 
 }  // namespace
@@ -297,15 +295,10 @@ bool Game1Board::IsCanContinueConnect() {
 }
 
 void Game1Board::GameEnd() {
-  services_->PlaySound(kSoundWin);
-  services_->Vibrate(kVibrateWin);
+  const int stars = StoreGridWin(*services_, level_, timeStarCount, pointItemStarCount, "Level");
   if (listener_) listener_->OnDragLineShown(false);
   isGameEnd_ = true;
   winWait_ = 0.f;
-  const int stars = std::min(timeStarCount + pointItemStarCount, 3);
-  if (services_->LevelStars(level_) < stars) services_->StoreStars(level_, stars);
-  services_->MyLog("Level", "Win", level_);
-  eng::LogInfo("Game End");
   if (listener_) listener_->OnWin(stars);
 }
 

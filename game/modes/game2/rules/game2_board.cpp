@@ -200,16 +200,10 @@ void Game2Board::After(Game2Cell& cell) {
 }
 
 void Game2Board::GameEnd() {
-  session_->PlaySound(kSoundWin);
-  session_->Vibrate(kVibrateWin);
+  const int stars = StoreGridWin(*session_, level_, timeStarCount, pointItemStarCount, "Level2");
   isGameEnd_ = true;
   isDown_ = false;
   winWait_ = 0.f;
-  session_->StorePassed(level_);
-  const int stars = std::min(timeStarCount + pointItemStarCount, 3);
-  if (session_->LevelStars(level_) < stars) session_->StoreStars(level_, stars);
-  session_->MyLog("Level2", "Win", level_);
-  eng::LogInfo("Game End");
   if (listener_) listener_->OnWin(stars);
 }
 

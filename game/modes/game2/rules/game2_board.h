@@ -26,8 +26,8 @@ class Game2Board {
   /// Sounds the board plays.
   static constexpr int kSoundStar = 3;
   static constexpr int kSoundFirstNote = 4;  ///< 4 … 11, rising with each step
-  static constexpr int kSoundWin = 15;
-  static constexpr int kVibrateWin = 50;
+  static constexpr int kSoundWin = kGridSoundWin;
+  static constexpr int kVibrateWin = kGridVibrateWin;
   /// Cells one hint press reveals.
   static constexpr int kHintCells = 5;
   /// Seconds between the win and the win screen, and per cell of the hint walk.
