@@ -183,6 +183,17 @@ TEST_F(HomeScreenTest, MissingModeOrScreenShowsTheNoticeAndStaysHome) {
     EXPECT_FALSE(Transition::IsRunning());
     EXPECT_TRUE(ui.IsShow());
   }
+  // The notice sits over the list, clear of the shortcut buttons, the page headings and the star
+  // total: the rows the pages scroll sideways keep one height, so rows are compared.
+  Run(0.4f);
+  const eng::Rect notice =
+      UIMgr::GetUI<ZarResFrame::UINotice>().Find<eng::RectTransform>("Root/BackGround")->ScreenRect();
+  for (const char* path : {"Root/L_Layout", "ScrollLR/Layou/Panel1/Head/Title", "ScrollLR/Layou/Panel1/Star",
+                           "ScrollLR/Layou/Panel2/Head/Title", "ScrollLR/Layou/Panel3/Head/Title",
+                           "ScrollLR/Layou/Panel4/Head/Title"}) {
+    const eng::Rect r = ui.Find<eng::RectTransform>(path)->ScreenRect();
+    EXPECT_TRUE(r.y + r.h <= notice.y || notice.y + notice.h <= r.y) << path << " lies under the notice";
+  }
   // A level of a mode whose scene is missing: the choice is kept, the player stays.
   ui.Click2(12);
   EXPECT_EQ(GamePrefs::Instance().ChooseLevel2(), 12);

@@ -179,9 +179,9 @@ TEST_F(Game1SceneTest, LevelOneIsBuiltOnTheGridWithTheTutorialAndTheInGameScreen
   EXPECT_FALSE(Active(hand));
 }
 
-// On every phone shape the whole 9 x 13 grid, with room for a point's glow, stands below the
-// countdown's hanging stars and above the buttons: no top-row point hides behind a star.
-TEST_F(Game1SceneTest, TheGridStandsClearOfTheStarsAndTheButtonsOnEveryPhone) {
+// On every phone shape the whole 9 x 13 grid, with room for a point's glow, and any notice stand
+// below the countdown's hanging stars and above the buttons: no top-row point hides behind a star.
+TEST_F(Game1SceneTest, TheGridAndNoticesStandClearOfTheStarsAndTheButtonsOnEveryPhone) {
   struct Phone {
     int w, h;
     float safeTop, safeBottom;
@@ -204,6 +204,14 @@ TEST_F(Game1SceneTest, TheGridStandsClearOfTheStarsAndTheButtonsOnEveryPhone) {
     EXPECT_LT(Screen(board.GetPos(8, 12)).y - glow, buttonsTop);
     EXPECT_GT(Screen(board.GetPos(0, 0)).x, 0);
     EXPECT_LT(Screen(board.GetPos(8, 12)).x, phone.w);
+
+    // A notice (a dead end, say) lies over the board, never over the stars or the buttons.
+    UIMgr::GetUI<ZarResFrame::UINotice>().Open("no_point");
+    Run(30);
+    const eng::Rect notice =
+        UIMgr::GetUI<ZarResFrame::UINotice>().Find<eng::RectTransform>("Root/BackGround")->ScreenRect();
+    EXPECT_GT(notice.y, starsBottom);
+    EXPECT_LT(notice.y + notice.h, buttonsTop);
   }
 }
 
