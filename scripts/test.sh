@@ -23,6 +23,9 @@ echo "== optimised build"
 run_suite build -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
   "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG"
 echo "== sanitizer build (ASan + UBSan)"
+# Line tables (-g1) are all a sanitizer's stack trace reads; full debug information would make this
+# build several gigabytes on disk.
 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DPUZZLES_SANITIZE=ON -DPUZZLES_BENCH=OFF
+  run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
+  -DPUZZLES_SANITIZE=ON -DPUZZLES_BENCH=OFF
 echo "== all tests passed"
