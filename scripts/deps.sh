@@ -7,7 +7,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libfontconfig-dev
   libbox2d-dev nlohmann-json3-dev libssl-dev libsqlite3-dev libcurl4-openssl-dev
   libcpp-httplib-dev libzip-dev librsvg2-dev liblua5.4-dev
-  fonts-wqy-microhei fonts-dejavu-core fonts-lohit-deva
+  fonts-wqy-microhei fonts-dejavu-core fonts-lohit-deva fonts-noto-core
   libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev clang-format lld
 )
 

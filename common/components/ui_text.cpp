@@ -50,7 +50,9 @@ std::vector<eng::Rect> UIText::UnderLineRects() const {
     if (line.width <= 0) continue;  // a blank line has nothing to underline
     float x = left + line.x / scale;
     float baseline = top - line.baseline / scale;
-    out.push_back({x, baseline + underLineOffset, line.width / scale, thickness});
+    // Never through a letter: the bar goes below the lowest descender when that reaches it.
+    const float clear = baseline - eng::LineInkDescent(*lib, line) / scale - thickness * 0.5f - thickness;
+    out.push_back({x, std::min(baseline + underLineOffset, clear), line.width / scale, thickness});
   }
   return out;
 }

@@ -26,7 +26,8 @@ class UIText : public eng::Label {
 
   /// The bars the label draws now (empty without needUnderLine, text or fonts), in the label's
   /// local canvas units (pivot origin, y up): one per laid-out line, from the line's left edge
-  /// over its width, bottom at baseline + underLineOffset, height underLineWidth × font size.
+  /// over its width, bottom at baseline + underLineOffset, height underLineWidth × font size; a
+  /// line whose descenders reach that far has its bar lower, half a bar's height below their ink.
   std::vector<eng::Rect> UnderLineRects() const;
 
   void Draw(eng::UiDrawContext& ctx) override;

@@ -30,11 +30,13 @@ void TextMesh::Render(const RenderContext& ctx, const Affine& world) {
   if (!label.texture || label.w <= 0 || label.h <= 0) return;
 
   const float unitsPerPixel = characterSize_ / 10;
-  float w = label.w * unitsPerPixel, h = label.h * unitsPerPixel;
+  // The anchor places the layout's box; the texture around it also holds ink reaching past it.
+  const float boxW = label.boxW * unitsPerPixel, boxH = label.boxH * unitsPerPixel;
+  const float w = label.w * unitsPerPixel, h = label.h * unitsPerPixel;
   int a = static_cast<int>(anchor_);
-  float x0 = -(a % 3) * 0.5f * w;
-  float top = (a / 3) * 0.5f * h;
-  drawnSize_ = {w, h};
+  const float x0 = -(a % 3) * 0.5f * boxW - label.boxX * unitsPerPixel;
+  const float top = (a / 3) * 0.5f * boxH + label.boxY * unitsPerPixel;
+  drawnSize_ = {boxW, boxH};
   const Affine m = ctx.worldToPixels * world;
   Vec2 corners[4] = {m.Apply({x0, top, 0}).xy(), m.Apply({x0 + w, top, 0}).xy(),
                      m.Apply({x0 + w, top - h, 0}).xy(), m.Apply({x0, top - h, 0}).xy()};

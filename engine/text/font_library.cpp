@@ -38,13 +38,34 @@ bool ReadPattern(FcPattern* p, std::string& file, int& index, std::string& famil
   return true;
 }
 
-FcPattern* SansPattern() {
+FcPattern* SansPattern(const char* family = "sans-serif") {
   FcPattern* pat = FcPatternCreate();
   if (!pat) return nullptr;
-  FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+  FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
   // SDL_ttf needs outlines; bitmap-only fonts would fail to open at arbitrary sizes.
   FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
   return pat;
+}
+
+// The face each script's screens are laid out and measured with, where the machine has it, so
+// that text looks and fits the same whatever fontconfig would prefer: one sans-serif family for
+// Latin, Greek, Cyrillic and Arabic, and a sans-serif Devanagari beside it (Debian's default for
+// Hindi has a serif-like stroke). Scripts without one, or whose face is missing, take fontconfig's
+// sans-serif for their language.
+const char* DesignedFamily(Script script) {
+  switch (script) {
+    case Script::Common:
+    case Script::Inherited:
+    case Script::Latin:
+    case Script::Greek:
+    case Script::Cyrillic:
+    case Script::Arabic:
+      return "DejaVu Sans";
+    case Script::Devanagari:
+      return "Noto Sans Devanagari";
+    default:
+      return nullptr;
+  }
 }
 
 }  // namespace
@@ -136,7 +157,15 @@ int FontLibrary::FaceIndex(const std::string& path, int index, const std::string
 
 int FontLibrary::MatchSystemFace(Script script, bool bold, bool italic) {
   if (!FontconfigReady()) return -1;
-  FcPattern* pat = SansPattern();
+  if (const char* designed = DesignedFamily(script)) {
+    const int face = MatchFamily(designed, script, bold, italic);
+    if (face >= 0) return face;
+  }
+  return MatchFamily(nullptr, script, bold, italic);
+}
+
+int FontLibrary::MatchFamily(const char* family, Script script, bool bold, bool italic) {
+  FcPattern* pat = family ? SansPattern(family) : SansPattern();
   if (!pat) return -1;
   FcPatternAddString(pat, FC_LANG, reinterpret_cast<const FcChar8*>(ScriptLanguage(script)));
   FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
@@ -146,9 +175,11 @@ int FontLibrary::MatchSystemFace(Script script, bool bold, bool italic) {
   FcResult result = FcResultNoMatch;
   FcPattern* match = FcFontMatch(nullptr, pat, &result);
   int face = -1;
-  std::string file, family;
+  std::string file, found;
   int index = 0;
-  if (match && ReadPattern(match, file, index, family)) face = FaceIndex(file, index, family);
+  // A named family counts only when the machine has it: fontconfig answers its nearest face.
+  if (match && ReadPattern(match, file, index, found) && (!family || found == family))
+    face = FaceIndex(file, index, found);
   if (match) FcPatternDestroy(match);
   FcPatternDestroy(pat);
   return face;

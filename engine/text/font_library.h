@@ -102,6 +102,9 @@ class FontLibrary {
 
   int FaceIndex(const std::string& path, int index, const std::string& family);
   int MatchSystemFace(Script script, bool bold, bool italic);
+  /// The face fontconfig matches for `family` (nullptr: sans-serif) in the script's language; -1
+  /// when a named family is not on the machine.
+  int MatchFamily(const char* family, Script script, bool bold, bool italic);
   int UserFaceFor(char32_t sample, bool bold, bool italic);
   int SystemFaceForChar(char32_t c);
   FontHandle OpenFace(int face, int pixelSize, bool bold, bool italic);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <bit>
+#include <cmath>
 #include <functional>
 
 #include "engine/core/log.h"
@@ -90,12 +91,18 @@ CachedText TextCache::Get(SDL_Renderer* renderer, std::string_view utf8, const T
 
   CachedText value;
   ++renders_;
-  if (SDL_Surface* surface = RenderTextSurface(lib_, utf8, style)) {
+  const TextLayout layout = LayoutText(lib_, utf8, style);
+  TextBoxOrigin origin;
+  if (SDL_Surface* surface = RenderTextLayout(lib_, layout, &origin)) {
     value.texture = SDL_CreateTextureFromSurface(renderer, surface);
     if (value.texture) {
       SDL_SetTextureBlendMode(value.texture, SDL_BLENDMODE_BLEND);
       value.w = surface->w;
       value.h = surface->h;
+      value.boxX = origin.x;
+      value.boxY = origin.y;
+      value.boxW = static_cast<int>(std::ceil(layout.width));
+      value.boxH = static_cast<int>(std::ceil(layout.height));
     } else {
       LogError(std::string("text: cannot create a texture for a label: ") + SDL_GetError());
     }

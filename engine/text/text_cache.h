@@ -16,11 +16,14 @@ struct SDL_Texture;
 
 namespace eng {
 
-/// A cached label: `texture` is nullptr for empty text or when rendering failed.
+/// A cached label: `texture` is nullptr for empty text or when rendering failed. The texture holds
+/// all the glyphs' ink; the text's layout box (what alignment places) starts at (boxX, boxY) in it.
 struct CachedText {
   SDL_Texture* texture = nullptr;
-  int w = 0;
+  int w = 0;  ///< the texture's size
   int h = 0;
+  int boxX = 0, boxY = 0;
+  int boxW = 0, boxH = 0;
 };
 
 class TextCache {

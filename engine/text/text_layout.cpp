@@ -387,6 +387,21 @@ Vec2 MeasureText(FontLibrary& lib, std::string_view utf8, const TextStyle& style
   return LayoutText(lib, utf8, style).Size();
 }
 
+float LineInkDescent(FontLibrary& lib, const TextLine& line) {
+  int deepest = 0;
+  for (const TextRun& run : line.runs) {
+    TTF_Font* font = lib.Font(run.font);
+    if (!font) continue;
+    deepest = std::max(deepest, -TTF_FontDescent(font));  // shaping may set marks lower than alone
+    for (char32_t c : DecodeUtf8(run.text)) {
+      int miny = 0;
+      if (TTF_GlyphMetrics32(font, static_cast<Uint32>(c), nullptr, nullptr, &miny, nullptr, nullptr) == 0)
+        deepest = std::max(deepest, -miny);
+    }
+  }
+  return static_cast<float>(deepest);
+}
+
 Vec2 AlignInBox(int align, Vec2 boxSize, Vec2 textSize) {
   Vec2 p;
   const int h = align & 3;

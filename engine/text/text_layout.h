@@ -102,6 +102,10 @@ TextLayout LayoutText(FontLibrary& lib, std::string_view utf8, const TextStyle& 
 /// Size LayoutText would give, without keeping the layout.
 Vec2 MeasureText(FontLibrary& lib, std::string_view utf8, const TextStyle& style);
 
+/// How deep below its baseline `line` may have ink, in pixels: its fonts' descent, or the deepest
+/// descender, tail or vowel sign of its characters' glyphs where one reaches further.
+float LineInkDescent(FontLibrary& lib, const TextLine& line);
+
 /// Top-left corner of a text of `textSize` inside a box of `boxSize` (both from the same origin),
 /// following both parts of `align`. Texts larger than the box overflow on both sides when
 /// centred, to the right/bottom when left/top aligned and to the left/top when right/bottom.

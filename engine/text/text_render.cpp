@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 
@@ -42,23 +43,47 @@ void CompositeTinted(SDL_Surface* mask, SDL_Surface* dst, int dx, int dy, Color 
   }
 }
 
+// The rows and columns of a mask that hold any coverage, [x0, x1) x [y0, y1).
+struct InkBounds {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool Empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
+InkBounds MaskInk(SDL_Surface* mask) {
+  InkBounds b{mask->w, mask->h, 0, 0};
+  for (int y = 0; y < mask->h; ++y) {
+    const auto* row =
+        reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(mask->pixels) + y * mask->pitch);
+    for (int x = 0; x < mask->w; ++x) {
+      if ((row[x] >> 24) == 0) continue;
+      b.x0 = std::min(b.x0, x);
+      b.x1 = std::max(b.x1, x + 1);
+      b.y0 = std::min(b.y0, y);
+      b.y1 = std::max(b.y1, y + 1);
+    }
+  }
+  return b;
+}
+
 }  // namespace
 
-SDL_Surface* RenderTextLayout(FontLibrary& lib, const TextLayout& layout) {
+SDL_Surface* RenderTextLayout(FontLibrary& lib, const TextLayout& layout, TextBoxOrigin* origin) {
   const int w = static_cast<int>(std::ceil(layout.width));
   const int h = static_cast<int>(std::ceil(layout.height));
+  if (origin) *origin = {};
   if (layout.Empty() || w <= 0 || h <= 0) return nullptr;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!surface) {
-    LogError("text: cannot create a " + std::to_string(w) + "x" + std::to_string(h) +
-             " surface: " + SDL_GetError());
-    return nullptr;
-  }
-  SDL_FillRect(surface, nullptr, 0);
-  SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
+  // Every run is rasterised first: with `origin`, the surface grows to the union of the layout's
+  // box and the glyphs' ink, which may reach past the fonts' line metrics (Arabic and Devanagari
+  // marks, italic overhangs).
+  struct Placed {
+    SDL_Surface* mask;
+    int dx, dy;
+    Color color;
+  };
+  std::vector<Placed> placed;
+  int left = 0, top = 0, right = w, bottom = h;
   bool staleLogged = false;
   const SDL_Color white{255, 255, 255, 255};
-  SDL_LockSurface(surface);
   for (const TextLine& line : layout.lines) {
     for (const TextRun& run : line.runs) {
       if (run.text.empty() || run.width <= 0) continue;
@@ -77,20 +102,46 @@ SDL_Surface* RenderTextLayout(FontLibrary& lib, const TextLayout& layout) {
         SDL_FreeSurface(glyphs);
         if (!mask) continue;
       }
-      SDL_LockSurface(mask);
-      const int dx = static_cast<int>(std::lround(line.x + run.x));
-      const int dy = static_cast<int>(std::lround(line.baseline - run.ascent));
-      CompositeTinted(mask, surface, dx, dy, run.color);
-      SDL_UnlockSurface(mask);
-      SDL_FreeSurface(mask);
+      const Placed p{mask, static_cast<int>(std::lround(line.x + run.x)),
+                     static_cast<int>(std::lround(line.baseline - run.ascent)), run.color};
+      placed.push_back(p);
+      if (origin) {
+        SDL_LockSurface(mask);
+        const InkBounds ink = MaskInk(mask);
+        SDL_UnlockSurface(mask);
+        if (!ink.Empty()) {
+          left = std::min(left, p.dx + ink.x0);
+          top = std::min(top, p.dy + ink.y0);
+          right = std::max(right, p.dx + ink.x1);
+          bottom = std::max(bottom, p.dy + ink.y1);
+        }
+      }
     }
   }
-  SDL_UnlockSurface(surface);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, right - left, bottom - top, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) {
+    LogError("text: cannot create a " + std::to_string(right - left) + "x" + std::to_string(bottom - top) +
+             " surface: " + SDL_GetError());
+  } else {
+    if (origin) *origin = {-left, -top};
+    SDL_FillRect(surface, nullptr, 0);
+    SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
+    SDL_LockSurface(surface);
+    for (const Placed& p : placed) {
+      SDL_LockSurface(p.mask);
+      CompositeTinted(p.mask, surface, p.dx - left, p.dy - top, p.color);
+      SDL_UnlockSurface(p.mask);
+    }
+    SDL_UnlockSurface(surface);
+  }
+  for (const Placed& p : placed) SDL_FreeSurface(p.mask);
   return surface;
 }
 
-SDL_Surface* RenderTextSurface(FontLibrary& lib, std::string_view utf8, const TextStyle& style) {
-  return RenderTextLayout(lib, LayoutText(lib, utf8, style));
+SDL_Surface* RenderTextSurface(FontLibrary& lib, std::string_view utf8, const TextStyle& style,
+                               TextBoxOrigin* origin) {
+  return RenderTextLayout(lib, LayoutText(lib, utf8, style), origin);
 }
 
 }  // namespace eng

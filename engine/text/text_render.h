@@ -14,12 +14,20 @@ struct SDL_Surface;
 
 namespace eng {
 
-/// Renders `layout` (made with `lib`) into a surface of ceil(width) × ceil(height) pixels. The
-/// caller owns the result (SDL_FreeSurface). nullptr for an empty layout (no error) or when the
-/// surface cannot be made (logged). Runs whose font handle is stale are skipped (logged).
-SDL_Surface* RenderTextLayout(FontLibrary& lib, const TextLayout& layout);
+/// Where the layout's box (ceil(width) × ceil(height), from its top left) lies in a rendered surface.
+struct TextBoxOrigin {
+  int x = 0, y = 0;
+};
+
+/// Renders `layout` (made with `lib`) into a surface of ceil(width) × ceil(height) pixels, ink
+/// outside that box cut off; with `origin`, the surface also holds every glyph's ink where it
+/// reaches past the box (marks below the descent, say) and `origin` tells where the box starts in
+/// it. The caller owns the result (SDL_FreeSurface). nullptr for an empty layout (no error) or when
+/// the surface cannot be made (logged). Runs whose font handle is stale are skipped (logged).
+SDL_Surface* RenderTextLayout(FontLibrary& lib, const TextLayout& layout, TextBoxOrigin* origin = nullptr);
 
 /// LayoutText followed by RenderTextLayout.
-SDL_Surface* RenderTextSurface(FontLibrary& lib, std::string_view utf8, const TextStyle& style);
+SDL_Surface* RenderTextSurface(FontLibrary& lib, std::string_view utf8, const TextStyle& style,
+                               TextBoxOrigin* origin = nullptr);
 
 }  // namespace eng

@@ -220,10 +220,10 @@ void Label::Draw(UiDrawContext& ctx) {
   CachedText t = ctx.ui->Texts()->Get(ctx.gfx->Renderer(), text_, style);
   if (!t.texture || t.w <= 0 || t.h <= 0) return;
 
-  Vec2 textSize{t.w / scale, t.h / scale};
-  Vec2 off = AlignInBox(style.align, {r.w, r.h}, textSize);  // from the top left, y down
-  float x0 = r.x + off.x, top = r.yMax() - off.y;
-  float x1 = x0 + textSize.x, bottom = top - textSize.y;
+  // The layout's box is aligned; the texture around it also holds ink that reaches past it.
+  Vec2 off = AlignInBox(style.align, {r.w, r.h}, {t.boxW / scale, t.boxH / scale});  // y down
+  float x0 = r.x + off.x - t.boxX / scale, top = r.yMax() - off.y + t.boxY / scale;
+  float x1 = x0 + t.w / scale, bottom = top - t.h / scale;
   Vec2 p[4] = {ctx.screen.Apply({x0, top, 0}).xy(), ctx.screen.Apply({x1, top, 0}).xy(),
                ctx.screen.Apply({x1, bottom, 0}).xy(), ctx.screen.Apply({x0, bottom, 0}).xy()};
   // Unrotated and unscaled text lands on whole pixels so glyphs stay sharp.

@@ -74,7 +74,7 @@ TEST_F(ComponentsTest, InvisibleImageTakesHitsAndDrawsNothing) {
 TEST_F(ComponentsTest, UnderlineRunsUnderEveryLine) {
   eng::GameObject* o = MakeBox("Text", canvas_, {0, 0}, {800, 400});
   auto* t = o->AddComponent<UIText>();
-  t->SetText("A longer first line\nshort");
+  t->SetText("A wider first line\nshort");  // no descenders: the bars sit where they are set
   t->SetFontSize(60);
   t->SetAlignment(eng::TextAnchor::MiddleCenter);
   t->SetColor(eng::Color::Black());  // the text itself draws no ink on black
@@ -93,9 +93,12 @@ TEST_F(ComponentsTest, UnderlineRunsUnderEveryLine) {
   EXPECT_GT(bars[0].y, -200);
   EXPECT_LT(bars[0].yMax(), 200);
 
-  // The offset moves every bar down by its amount.
-  t->underLineOffset = -25;
-  EXPECT_NEAR(t->UnderLineRects()[0].y, bars[0].y - 20, 1e-3);
+  // Below the letters, the offset moves every bar down by its amount.
+  t->underLineOffset = -40;
+  const float at40 = t->UnderLineRects()[0].y;
+  EXPECT_LE(at40, bars[0].y);
+  t->underLineOffset = -60;
+  EXPECT_NEAR(t->UnderLineRects()[0].y, at40 - 20, 1e-3);
   t->underLineOffset = -5;
 
   Render();
@@ -108,6 +111,34 @@ TEST_F(ComponentsTest, UnderlineRunsUnderEveryLine) {
                   static_cast<int>(beside.y) + 1),
             0)
       << "nothing past the short line's end";
+}
+
+// A bar set at the baseline would cut through descenders, Arabic tails and Devanagari vowel signs
+// below the line: it goes below the lowest ink of its line instead.
+TEST_F(ComponentsTest, UnderlineNeverCutsThroughTheLettersAboveIt) {
+  for (const char* text : {"gypsy jump", "هدية يومية", "मैंने नीति पढ़ ली है, मैं सहमत हूँ"}) {
+    SCOPED_TRACE(text);
+    eng::GameObject* o = MakeBox("Text", canvas_, {0, 0}, {1000, 200});
+    auto* t = o->AddComponent<UIText>();
+    t->SetText(text);
+    t->SetFontSize(60);
+    t->SetWrapping(false);
+    t->SetAlignment(eng::TextAnchor::MiddleCenter);
+    t->SetColor(eng::Color::White());
+    Idle();
+    Render();  // the text alone: its lowest ink row (0.5 px per unit, canvas centre at y 480)
+    int lowestInk = -1;
+    for (int y = 430; y < 540; y++)
+      if (InkIn(0, y, 540, y + 1) > 0) lowestInk = y;
+    ASSERT_GT(lowestInk, 480) << "the text has ink below the middle";
+    t->needUnderLine = true;
+    std::vector<eng::Rect> bars = t->UnderLineRects();
+    ASSERT_EQ(bars.size(), 1u);
+    const float barTop = 480 - bars[0].yMax() * 0.5f;  // y down
+    EXPECT_GT(barTop, lowestInk + 0.5f) << "the bar's top row lies below the letters";
+    W().Destroy(o);
+    Idle();
+  }
 }
 
 TEST_F(ComponentsTest, SettingsLoadFromDescriptions) {

@@ -50,7 +50,7 @@ TEST_F(FontLibraryTest, ChoosesFontByScript) {
       {"繁體中文", "WenQuanYi Micro Hei"},
       {"ひらがなカタカナ", "WenQuanYi Micro Hei"},
       {"한국어", "WenQuanYi Micro Hei"},
-      {"हिन्दी", "Lohit Devanagari"},
+      {"हिन्दी", "Noto Sans Devanagari"},
   };
   for (const Case& c : cases) {
     TextLayout layout = LayoutText(Lib(), c.text, Style());
@@ -67,7 +67,7 @@ TEST_F(FontLibraryTest, MixedScriptsGetOneFontEach) {
   ASSERT_EQ(layout.lines.size(), 1u);
   std::set<std::string> families;
   for (const TextRun& run : layout.lines[0].runs) families.insert(Lib().FamilyName(run.font));
-  EXPECT_EQ(families, (std::set<std::string>{"DejaVu Sans", "WenQuanYi Micro Hei", "Lohit Devanagari"}));
+  EXPECT_EQ(families, (std::set<std::string>{"DejaVu Sans", "WenQuanYi Micro Hei", "Noto Sans Devanagari"}));
 }
 
 TEST_F(FontLibraryTest, MissingGlyphFallsBackToAFontThatHasIt) {

@@ -83,6 +83,43 @@ TEST_F(TextRenderTest, SpanAlphaScalesCoverage) {
   EXPECT_NEAR(maxAlpha, 128, 1);
 }
 
+// Marks below the line (Arabic tails, Devanagari vowel signs) can reach past the fonts' descent:
+// asked for its origin, the surface grows to hold them and the layout's box sits inside it.
+TEST_F(TextRenderTest, InkPastTheLineBoxIsKeptWhenTheOriginIsAsked) {
+  auto coverage = [](SDL_Surface* s) {
+    long sum = 0;
+    for (int y = 0; y < s->h; ++y)
+      for (int x = 0; x < s->w; ++x) sum += AlphaOf(PixelAt(s, x, y));
+    return sum;
+  };
+  for (const char* text : {"شاهد إعلاناً لتحصل على هدية أكبر!", "कुछ रूप", "Hello"}) {
+    SCOPED_TRACE(text);
+    TextLayout layout = LayoutText(Lib(), text, Style(38));
+    SurfacePtr cut(RenderTextLayout(Lib(), layout));
+    TextBoxOrigin origin;
+    SurfacePtr whole(RenderTextLayout(Lib(), layout, &origin));
+    ASSERT_NE(cut, nullptr);
+    ASSERT_NE(whole, nullptr);
+    EXPECT_GE(origin.x, 0);
+    EXPECT_GE(origin.y, 0);
+    EXPECT_GE(whole->w, origin.x + cut->w);
+    EXPECT_GE(whole->h, origin.y + cut->h);
+    // Nothing of the box moves: each of its pixels is where the cut surface has it.
+    for (int y = 0; y < cut->h; y += 3) {
+      for (int x = 0; x < cut->w; x += 3) {
+        ASSERT_EQ(PixelAt(cut.get(), x, y), PixelAt(whole.get(), x + origin.x, y + origin.y))
+            << x << "," << y;
+      }
+    }
+    // The ink outside the box is there, and only ink made the surface grow.
+    const bool grew = whole->w > cut->w || whole->h > cut->h;
+    EXPECT_EQ(grew, coverage(whole.get()) > coverage(cut.get()));
+    if (std::string(text).starts_with("شاهد")) {
+      EXPECT_TRUE(grew) << "this text's ink reaches past its line";
+    }
+  }
+}
+
 TEST_F(TextRenderTest, FirstLogicalArabicLetterIsAtTheRight) {
   // Alef is tall and the behs are low, so the top rows only have the alef's ink.
   for (bool shaped : {true, false}) {
