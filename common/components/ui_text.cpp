@@ -9,17 +9,6 @@
 
 namespace Common {
 
-namespace {
-
-int AlignFlags(eng::TextAnchor a) {
-  int i = static_cast<int>(a);
-  static const int kH[3] = {eng::kTextAlignLeft, eng::kTextAlignCenter, eng::kTextAlignRight};
-  static const int kV[3] = {eng::kTextAlignTop, eng::kTextAlignMiddle, eng::kTextAlignBottom};
-  return kH[i % 3] | kV[i / 3];
-}
-
-}  // namespace
-
 std::vector<eng::Rect> UIText::UnderLineRects() const {
   std::vector<eng::Rect> out;
   eng::RectTransform* rt = GetRectTransform();
@@ -34,7 +23,7 @@ std::vector<eng::Rect> UIText::UnderLineRects() const {
   const float fontUnits = UsedFontSize();
   style.size = std::max(1.0f, fontUnits * scale);
   style.tagScale = FontSize() > 0 ? style.size / FontSize() : scale;
-  style.align = AlignFlags(Alignment());
+  style.align = eng::TextAlignFlags(Alignment());
   style.maxWidth = Wrapping() ? std::max(0.0f, r.w * scale) : 0;
   style.lineSpacing = LineSpacing() > 0 ? LineSpacing() : 1;
   style.richText = RichText();

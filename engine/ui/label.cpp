@@ -15,13 +15,6 @@ namespace eng {
 
 namespace {
 
-int AlignFlags(TextAnchor a) {
-  int i = static_cast<int>(a);
-  static const int kH[3] = {kTextAlignLeft, kTextAlignCenter, kTextAlignRight};
-  static const int kV[3] = {kTextAlignTop, kTextAlignMiddle, kTextAlignBottom};
-  return kH[i % 3] | kV[i / 3];
-}
-
 FontLibrary* FontsOf(const Graphic& c) {
   UiSystem* ui = c.LayoutSystem() ? c.LayoutSystem() : c.GetWorld().Service<UiSystem>();
   FontLibrary* lib = ui ? ui->Fonts() : nullptr;
@@ -35,6 +28,13 @@ FontLibrary* FontsOf(const Graphic& c) {
 }
 
 }  // namespace
+
+int TextAlignFlags(TextAnchor a) {
+  int i = static_cast<int>(a);
+  static const int kH[3] = {kTextAlignLeft, kTextAlignCenter, kTextAlignRight};
+  static const int kV[3] = {kTextAlignTop, kTextAlignMiddle, kTextAlignBottom};
+  return kH[i % 3] | kV[i / 3];
+}
 
 void Label::SetText(std::string text) {
   if (text == text_) return;
@@ -101,7 +101,7 @@ TextStyle Label::Style(float sizePx, float maxWidthPx) const {
   s.size = std::max(1.0f, sizePx);
   // Size tags are in the label's units, like fontSize, and shrink with it under best fit.
   s.tagScale = fontSize_ > 0 ? s.size / fontSize_ : Scale();
-  s.align = AlignFlags(alignment_);
+  s.align = TextAlignFlags(alignment_);
   s.maxWidth = std::max(0.0f, maxWidthPx);
   s.lineSpacing = lineSpacing_ > 0 ? lineSpacing_ : 1;
   s.richText = richText_;

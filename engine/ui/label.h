@@ -16,6 +16,9 @@ enum class TextOverflow {
   Truncate,  ///< text is cut at the rectangle's edges
 };
 
+/// The layout flags (kTextAlign…) of an anchor: its column and its row.
+int TextAlignFlags(TextAnchor a);
+
 class Label : public Graphic {
  public:
   const std::string& Text() const { return text_; }

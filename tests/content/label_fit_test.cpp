@@ -3,6 +3,7 @@
 // language table in each of the fourteen languages, the labels whose text the code sets are
 // filled with every text they can show, and each label's text, laid out at the size it is drawn,
 // is measured against its rectangle.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,11 +19,13 @@
 #include "common/appface/app_face.h"
 #include "common/appface/asset_files.h"
 #include "common/components/components.h"
+#include "common/components/ui_button.h"
 #include "common/components/ui_text.h"
 #include "engine/core/process_resets.h"
 #include "engine/core/scene.h"
 #include "engine/runtime/engine.h"
 #include "engine/text/text_layout.h"
+#include "engine/text/text_render.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
@@ -89,20 +92,23 @@ class TableFace : public Common::BuiltInAppFace {
 struct Placed {
   std::string path;  // from the template's root
   eng::Label* label = nullptr;
+  bool onButton = false;          // a button's caption: one line, as every button of ours has
   std::string key;                // a keyed label's key
   std::vector<std::string> keys;  // what the code may put in it
 };
 
-void Collect(eng::GameObject* object, const std::string& path, std::vector<Placed>& out) {
+void Collect(eng::GameObject* object, const std::string& path, std::vector<Placed>& out,
+             bool onButton = false) {
+  onButton = onButton || object->GetComponent<Common::UIButton>();
   if (auto* label = object->GetComponent<eng::Label>()) {
-    Placed p{path, label, "", {}};
+    Placed p{path, label, onButton, "", {}};
     if (auto* t = dynamic_cast<Common::UIText*>(label)) p.key = t->key;
     if (auto* t = dynamic_cast<Common::UITextPro*>(label)) p.key = t->key;
     if (auto it = kCodeFilled.find(path); it != kCodeFilled.end()) p.keys = it->second;
     out.push_back(p);
   }
   for (const eng::ObjectRef& ref : object->Children()) {
-    if (eng::GameObject* child = ref.get()) Collect(child, path + "/" + child->Name(), out);
+    if (eng::GameObject* child = ref.get()) Collect(child, path + "/" + child->Name(), out, onButton);
   }
 }
 
@@ -132,7 +138,7 @@ class LabelFit : public ::testing::Test {
   }
 
   // Where the label's text, at the size it was drawn, leaves its box; empty when it fits.
-  std::string Overflow(const eng::Label& label) {
+  std::string Overflow(const eng::Label& label, bool onButton) {
     const eng::Rect box = label.Owner().GetComponent<eng::RectTransform>()->Rect();
     eng::FontLibrary* fonts = engine->GetWorld().Service<eng::UiSystem>()->Fonts();
     eng::TextStyle style;
@@ -141,11 +147,32 @@ class LabelFit : public ::testing::Test {
     style.lineSpacing = label.LineSpacing();
     style.richText = label.RichText();
     style.bold = label.Bold();
-    const eng::Vec2 size = eng::MeasureText(*fonts, label.Text(), style);
+    style.align = eng::TextAlignFlags(label.Alignment());
+    const eng::TextLayout layout = eng::LayoutText(*fonts, label.Text(), style);
+    const eng::Vec2 size{layout.width, layout.height};
     const float slack = 1.0f;
     std::string why;
     if (size.x > box.w + slack) why += " width " + std::to_string(size.x) + " > " + std::to_string(box.w);
     if (size.y > box.h + slack) why += " height " + std::to_string(size.y) + " > " + std::to_string(box.h);
+    // A button's caption, or a box too low for two lines at the label's designed size, is meant
+    // for one line: its text must not wrap (best fit would rather shrink it onto two cramped lines).
+    eng::TextStyle designed = style;
+    designed.size = label.BestFit() ? std::max(label.FontSize(), label.MaxSize()) : label.FontSize();
+    designed.maxWidth = 0;
+    const float designedLine = eng::MeasureText(*fonts, "Ag", designed).y;
+    const bool oneLineBox = onButton || box.h < 2 * designedLine;
+    if (oneLineBox && layout.lines.size() > 1 && label.Text().find('\n') == std::string::npos)
+      why += " wraps onto " + std::to_string(layout.lines.size()) + " lines in a box for one";
+    // Every glyph's ink, descenders and marks included, stays inside the box.
+    eng::TextBoxOrigin origin;
+    if (SDL_Surface* ink = eng::RenderTextLayout(*fonts, layout, &origin)) {
+      const float top = eng::AlignInBox(style.align, {box.w, box.h}, size).y - origin.y;
+      const float bottom = top + ink->h;
+      if (top < -slack || bottom > box.h + slack)
+        why += " ink from " + std::to_string(top) + " to " + std::to_string(bottom) + " of a box " +
+               std::to_string(box.h) + " high";
+      SDL_FreeSurface(ink);
+    }
     // Best fit must not shrink a text below what a phone shows legibly.
     if (label.BestFit() && label.UsedFontSize() < 24)
       why += " shrunk to " + std::to_string(label.UsedFontSize());
@@ -197,7 +224,7 @@ TEST_F(LabelFit, EveryLabelOfEveryScreenFitsInEveryLanguage) {
         engine->Frame();
         for (const Placed& p : labels) {
           if (p.label->Text().empty() || !p.label->Owner().ActiveInHierarchy()) continue;
-          const std::string why = Overflow(*p.label);
+          const std::string why = Overflow(*p.label, p.onButton);
           EXPECT_TRUE(why.empty()) << p.path << " [" << language << "] \"" << p.label->Text() << "\":" << why;
           checked++;
         }
