@@ -198,14 +198,6 @@ std::vector<Family> Families() {
                  if (m & 2) p.L({{4, 0}, {4, d[s]}}), p.Pin(4, 0);
                  return true;
                }});
-  f.push_back({"letterX", 4, 2, [](Pen& p, int s, int m) {
-                 const int hw[] = {3, 4, 4, 2}, h[] = {3, 4, 6, 3};
-                 p.M({{4 - hw[s], 0}, {4, h[s]}, {4 - hw[s], 2 * h[s]}});
-                 if (m & 1)
-                   p.L({{4 - hw[s], 0}, {4 + hw[s], 0}}), p.L({{4 - hw[s], 2 * h[s]}, {4 + hw[s], 2 * h[s]}});
-                 if (m & 2) p.M({{4 - hw[s], 0}, {4 - hw[s], 2 * h[s]}});
-                 return true;
-               }});
   f.push_back({"letterH", 3, 2, [](Pen& p, int s, int m) {
                  const int hw[] = {3, 2, 4}, h[] = {8, 6, 10};
                  p.M({{4 - hw[s], 0}, {4 - hw[s], h[s]}});
@@ -340,7 +332,9 @@ std::vector<Family> Families() {
                  if (m & 4) p.M({{4 - d, c - d}, {4, c - v}}), p.M({{4 - d, c + d}, {4, c + v}});
                  return true;
                }});
-  f.push_back({"wheel", 2, 2, [](Pen& p, int s, int m) {
+  // A wheel is a hexagon to the eye: one family with the flat-topped hexagons below.
+  f.push_back({"hexagon", 2, 2, [](Pen& p, int s, int m) {
+                 if (m == 0) return false;  // a bare outline, not yet a wheel
                  const int w = s == 0 ? 4 : 3, h = s == 0 ? 10 : 8, k = s == 0 ? 3 : 2;
                  p.M({{4, 0}, {4 - w, k}, {4 - w, h - k}, {4, h}});
                  if (m & 1) p.L({{4, 0}, {4, h}}), p.Pin(4, h / 2);
@@ -589,8 +583,8 @@ std::vector<Family> Families() {
                  return true;
                }});
   // Bigger figures for the later panels.
-  f.push_back({"pyramid", 5, 3, [](Pen& p, int s, int m) {
-                 const int rows[] = {4, 3, 3, 4, 2}, step[] = {3, 4, 3, 2, 5};
+  f.push_back({"pyramid", 4, 3, [](Pen& p, int s, int m) {
+                 const int rows[] = {4, 3, 3, 4}, step[] = {3, 4, 3, 2};
                  if (m == 0) return false;  // the bare outline is a triangle
                  const int k = rows[s], v = step[s];
                  p.M({{4, 0}, {4 - k, k * v}, {4, k * v}});
@@ -692,6 +686,7 @@ std::vector<Family> Families() {
                  return true;
                }});
   f.push_back({"lantern", 2, 3, [](Pen& p, int s, int m) {
+                 if (!(m & 1)) return false;  // without its ribs a lantern is an octagon
                  const int b = s == 0 ? 11 : 9;
                  p.M({{4, 1}, {3, 1}, {1, 3}, {1, b - 2}, {3, b}, {4, b}});
                  p.L({{4, 0}, {4, 1}});
