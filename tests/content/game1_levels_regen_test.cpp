@@ -1,6 +1,8 @@
-// The shipped Game 1 level files are exactly what Game 1's generator makes with its default seed.
+// The shipped Game 1 level files are exactly what Game 1's generator makes with its default seed,
+// and the figure families (known only to the generator) are spread out over the set.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "engine/core/log.h"
@@ -24,6 +26,16 @@ TEST(Game1Levels, GeneratorRemakesTheShippedFilesByteForByte) {
   for (const auto& g : set) {
     EXPECT_EQ(Game::LevelToJson(g.level), content_test::ReadText(LevelPath(g.number)))
         << "Level_" << g.number << " differs; rerun levelgen";
+  }
+  // Any 12 levels in a row draw from 12 different families.
+  std::map<std::string, int> last;
+  for (const auto& g : set) {
+    auto it = last.find(g.family);
+    if (it != last.end()) {
+      EXPECT_GE(g.number - it->second, 12)
+          << g.family << " at Level_" << it->second << " and Level_" << g.number;
+    }
+    last[g.family] = g.number;
   }
 }
 

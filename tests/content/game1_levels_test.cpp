@@ -1,12 +1,12 @@
 // The Game 1 levels we ship, as the game loads them from the built "Level1" bundle (fetch,
 // unscramble, parse, check: tests/modes/game1/shipped_levels.h), are the committed sources byte
 // for byte, keep the level rules (the reference trail played on the game's own board), read as a
-// designed progression. game1_levels_regen_test.cpp checks that they are exactly what Game 1's
-// generator makes.
-// tests/modes/game1/levels/level_rules_test.cpp shows the rules catching each fault on small
-// hand-made levels.
+// designed progression whose first panels never show one drawing twice. game1_levels_regen_test.cpp checks
+// that they are exactly what Game 1's generator makes. tests/modes/game1/levels/level_rules_test.cpp shows
+// the rules catching each fault on small hand-made levels.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,6 +24,7 @@ using Game::LevelDatas1;
 
 constexpr int kLevels = game1_test::kShippedLevels;
 constexpr int kPanel = 18;
+constexpr int kDistinctShapes = 3 * kPanel;  // the first panels never show a drawing twice
 
 std::string LevelPath(int n) { return content_test::LevelSourcePath("game1", n); }
 
@@ -81,6 +82,14 @@ TEST(Game1Levels, FiguresAreDistinctEvenMirroredAndMostlySymmetric) {
     symmetric += Game::IsMirrorSymmetric(level);
   }
   EXPECT_GE(symmetric * 3, kLevels * 2);
+}
+
+TEST(Game1Levels, TheFirstPanelsNeverRepeatADrawingEvenScaled) {
+  std::map<std::string, int> first;  // shape key -> first level drawing it
+  for (int n = 1; n <= kDistinctShapes; ++n) {
+    const auto [at, added] = first.emplace(Game::ShapeKey(Shipped()[n - 1]), n);
+    EXPECT_TRUE(added) << "Level_" << n << " draws the figure of Level_" << at->second;
+  }
 }
 
 TEST(Game1Levels, ProgressionIntroducesMarksAndGrows) {

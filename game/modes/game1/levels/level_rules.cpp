@@ -5,8 +5,10 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <random>
 #include <set>
+#include <tuple>
 
 #include "game/modes/game1/levels/level_file.h"
 #include "game/modes/game1/rules/game1_board.h"
@@ -59,6 +61,43 @@ std::string SegText(std::vector<std::array<int, 4>> segs) {
   for (auto& s : segs) {
     out += std::to_string(s[0]) + "," + std::to_string(s[1]) + "-" + std::to_string(s[2]) + "," +
            std::to_string(s[3]) + " ";
+  }
+  return out;
+}
+
+// The maximal straight strokes of the level's lines: collinear lines that overlap or meet end to
+// end are one stroke. Each as {c1, r1, c2, r2}.
+std::vector<std::array<int, 4>> Strokes(const LevelData1& level) {
+  // By supporting line (reduced direction and offset), the stretches along it as [t0, t1] with
+  // t the position along the direction.
+  std::map<std::tuple<int, int, long>, std::vector<std::pair<long, long>>> byLine;
+  for (const LevelDatas1& l : level.levelDatas) {
+    Pt a = At(l.startingGridPosition), b = At(l.endGridPositon);
+    int dc = b.c - a.c, dr = b.r - a.r;
+    const int g = std::gcd(dc, dr);
+    if (g == 0) continue;
+    dc /= g, dr /= g;
+    if (dc < 0 || (dc == 0 && dr < 0)) dc = -dc, dr = -dr;
+    const long offset = long(dc) * a.r - long(dr) * a.c;
+    long t0 = long(dc) * a.c + long(dr) * a.r, t1 = long(dc) * b.c + long(dr) * b.r;
+    if (t0 > t1) std::swap(t0, t1);
+    byLine[{dc, dr, offset}].push_back({t0, t1});
+  }
+  std::vector<std::array<int, 4>> out;
+  for (auto& [line, spans] : byLine) {
+    const auto [dc, dr, offset] = line;
+    // The point at position t on the line: c = (t dc - offset dr) / n, r = (t dr + offset dc) / n.
+    const long n = long(dc) * dc + long(dr) * dr;
+    auto point = [&, dc = dc, dr = dr, offset = offset](long t) {
+      return std::pair<int, int>(int((t * dc - offset * dr) / n), int((t * dr + offset * dc) / n));
+    };
+    std::sort(spans.begin(), spans.end());
+    for (size_t i = 0; i < spans.size();) {
+      long lo = spans[i].first, hi = spans[i].second;
+      for (++i; i < spans.size() && spans[i].first <= hi; ++i) hi = std::max(hi, spans[i].second);
+      const auto p = point(lo), q = point(hi);
+      out.push_back({p.first, p.second, q.first, q.second});
+    }
   }
   return out;
 }
@@ -289,6 +328,39 @@ double LevelStuckShare(const LevelData1& level) {
 
 std::string FigureKey(const LevelData1& level) {
   return std::min(SegText(Segments(level, false)), SegText(Segments(level, true)));
+}
+
+std::string ShapeKey(const LevelData1& level) {
+  const std::vector<std::array<int, 4>> strokes = Strokes(level);
+  if (strokes.empty()) return "";
+  // Every extent on the board divides this, so scaled coordinates stay whole and exact.
+  constexpr long kScale = 27720;  // lcm(1..12)
+  std::string best;
+  for (int flip = 0; flip < 4; ++flip) {
+    std::vector<std::array<long, 4>> segs;
+    long minC = 1000, minR = 1000, maxC = -1000, maxR = -1000;
+    for (const auto& s : strokes) {
+      std::array<long, 4> t{s[0], s[1], s[2], s[3]};
+      if (flip & 1) t[0] = -t[0], t[2] = -t[2];
+      if (flip & 2) t[1] = -t[1], t[3] = -t[3];
+      minC = std::min({minC, t[0], t[2]}), maxC = std::max({maxC, t[0], t[2]});
+      minR = std::min({minR, t[1], t[3]}), maxR = std::max({maxR, t[1], t[3]});
+      segs.push_back(t);
+    }
+    const long unit = kScale / std::max(maxC - minC, maxR - minR);
+    for (auto& t : segs) {
+      t = {(t[0] - minC) * unit, (t[1] - minR) * unit, (t[2] - minC) * unit, (t[3] - minR) * unit};
+      if (std::make_pair(t[0], t[1]) > std::make_pair(t[2], t[3])) t = {t[2], t[3], t[0], t[1]};
+    }
+    std::sort(segs.begin(), segs.end());
+    std::string text;
+    for (const auto& t : segs) {
+      text += std::to_string(t[0]) + "," + std::to_string(t[1]) + "-" + std::to_string(t[2]) + "," +
+              std::to_string(t[3]) + " ";
+    }
+    if (flip == 0 || text < best) best = text;
+  }
+  return best;
 }
 
 bool IsMirrorSymmetric(const LevelData1& level) { return Segments(level, false) == Segments(level, true); }

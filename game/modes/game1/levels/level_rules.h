@@ -67,6 +67,12 @@ double LevelStuckShare(const LevelData1& level);
 /// (one-way and double marks are not part of the drawing).
 std::string FigureKey(const LevelData1& level);
 
+/// The drawing as a player sees it, the same for copies that are shifted, scaled uniformly or
+/// mirrored left-right or up-down: the figure's maximal straight strokes (a line split at a point
+/// on it and two lines running on in one straight stroke both draw one stroke), moved to the
+/// corner and scaled by the larger side of their bounding box, as exact whole numbers.
+std::string ShapeKey(const LevelData1& level);
+
 /// True when the drawing maps onto itself under column c <-> 8 - c.
 bool IsMirrorSymmetric(const LevelData1& level);
 

@@ -129,6 +129,37 @@ TEST(Game1LevelRules, FigureKeyIgnoresShiftAndMirrorButNotShape) {
   EXPECT_FALSE(Game::IsMirrorSymmetric(a));
 }
 
+TEST(Game1LevelRules, ShapeKeyComparesTheDrawnStrokesUpToShiftScaleAndMirror) {
+  // A triangle with corners (0,1), (2,1), (1,3).
+  const LevelData1 triangle = Level({L(10, 12, 1), L(12, 31, 2), L(31, 10, 3)});
+  struct Case {
+    const char* name;
+    LevelData1 level;
+    bool same;
+  };
+  const Case cases[] = {
+      {"shifted", Level({L(34, 36, 1), L(36, 55, 2), L(55, 34, 3)}), true},
+      {"twice the size", Level({L(20, 24, 1), L(24, 62, 2), L(62, 20, 3)}), true},
+      {"twice the size, its top split at a point",
+       Level({L(20, 22, 1), L(22, 24, 2), L(24, 62, 3), L(62, 20, 4)}), true},
+      {"mirrored up-down", Level({L(30, 32, 1), L(32, 11, 2), L(11, 30, 3)}), true},
+      {"mirrored both ways and shifted", Level({L(76, 78, 1), L(78, 57, 2), L(57, 76, 3)}), true},
+      {"taller", Level({L(10, 12, 1), L(12, 41, 2), L(41, 10, 3)}), false},
+      {"another triangle of the same box", Level({L(10, 12, 1), L(12, 32, 2), L(32, 10, 3)}), false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Game::ShapeKey(c.level) == Game::ShapeKey(triangle), c.same) << c.name;
+
+  // An N drawn as three lines or with its right stroke in two straight pieces is one drawing; a Z,
+  // the N turned a quarter, is not (turns are not part of the key).
+  const LevelData1 n = Level({L(20, 0, 1), L(0, 22, 2), L(22, 2, 3)});
+  const LevelData1 nSplit = Level({L(20, 0, 1), L(0, 22, 2), L(22, 12, 3), L(12, 2, 4)});
+  const LevelData1 z = Level({L(0, 2, 1), L(2, 20, 2), L(20, 22, 3)});
+  EXPECT_EQ(Game::ShapeKey(n), Game::ShapeKey(nSplit));
+  EXPECT_NE(Game::FigureKey(n), Game::FigureKey(nSplit));
+  EXPECT_NE(Game::ShapeKey(n), Game::ShapeKey(z));
+}
+
 TEST(Game1LevelRules, ClearanceIsTheClosestPassByAPoint) {
   // A right triangle: its corner 12 lies sqrt(2) from the long side. Two crossing diagonals of a
   // square: every corner lies half a diagonal (0.71) from the other diagonal.

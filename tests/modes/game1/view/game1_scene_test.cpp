@@ -189,7 +189,7 @@ TEST_F(Game1SceneTest, TheGridAndNoticesStandClearOfTheStarsAndTheButtonsOnEvery
   for (const Phone& phone : {Phone{1080, 1920, 0, 0}, Phone{1080, 2400, 120, 80}, Phone{720, 1600, 90, 40}}) {
     SCOPED_TRACE(std::to_string(phone.w) + "x" + std::to_string(phone.h));
     Start(phone.w, phone.h, phone.safeTop, phone.safeBottom);
-    GameControl& gc = Play(14);
+    GameControl& gc = Play(12);  // a point on the top row, at the middle column
     Run(3);
     UIGame& ui = UIMgr::GetUI<UIGame>();
     float starsBottom = 0;
@@ -431,17 +431,17 @@ TEST_F(Game1SceneTest, TutorialHalfTracedLevelAndDeadEndScenes) {
       GamePrefs::Instance().Props(PropsType::Hint, true, 5);
       LevelMgr::Instance().levelData1 = nullptr;
       gc = &Play(100);
-      Trace(*gc, {40, 14, 40, 102});
+      Trace(*gc, {61, 21, 24, 21, 64});  // a line, out and back along a double line, a line
       UIMgr::GetUI<UIGame>().HintBt();
       UIMgr::GetUI<UIGame>().HintBt();
-      Pointer(eng::PointerEvent::Type::Press, CellScreen(*gc, 102));
-      Pointer(eng::PointerEvent::Type::Move, CellScreen(*gc, 102) + eng::Vec2{60, 90});
+      Pointer(eng::PointerEvent::Type::Press, CellScreen(*gc, 64));
+      Pointer(eng::PointerEvent::Type::Move, CellScreen(*gc, 64) + eng::Vec2{60, 90});
       RunSeconds(1.3f);
       Shot("game1_level100_half_traced_" + tag);
-      Pointer(eng::PointerEvent::Type::Release, CellScreen(*gc, 102));
+      Pointer(eng::PointerEvent::Type::Release, CellScreen(*gc, 64));
 
-      gc = &Play(10);  // an open path begun at its wrong end: 96 to 38 leaves 38 stuck
-      Trace(*gc, {96, 38});
+      gc = &Play(2);  // an open path begun at a corner: 87 to 37 leaves 37 stuck
+      Trace(*gc, {87, 37});
       Run(20);
       Shot("game1_dead_end_" + tag);
       auto& notice = UIMgr::GetUI<ZarResFrame::UINotice>();

@@ -49,7 +49,8 @@ struct Figure {
   std::vector<std::pair<int, int>> edges;  // grid numbers
   bool symmetric = false;
   int oddPoints = 0;
-  std::string key;
+  std::string key;    // Game::FigureKey
+  std::string shape;  // Game::ShapeKey
 };
 
 // Strokes -> lines: overlapping strokes merged, every line split at the points on it, straight
@@ -421,33 +422,27 @@ double TargetLines(int n, int total) {
   return 3.0 + 32.0 * std::pow(t, 0.9);
 }
 
-}  // namespace
-
-std::vector<GeneratedLevel> GenerateLevels(const GeneratorOptions& opt, std::string* why) {
-  auto fail = [why](const std::string& text) {
-    if (why) *why = text;
-    return std::vector<GeneratedLevel>{};
-  };
-  // The pool: every drawing cleaned, one figure per drawing shape (shifted or mirrored copies
-  // count as the same), and none where a line passes close by a point it does not end at.
+// The pool: every drawing cleaned, one figure per drawing shape (shifted or mirrored copies
+// count as the same), and none where a line passes close by a point it does not end at.
+std::vector<Figure> BuildPool() {
   std::vector<Figure> pool;
   std::set<std::string> seen;
-  auto add = [&](const Drawing& d) -> std::optional<Figure> {
+  auto add = [&](const Drawing& d) {
     auto f = Clean(d);
-    if (!f) return std::nullopt;
+    if (!f) return;
     const LevelData1 lines = AsLines(f->edges);
     for (const Game::LevelFinding& x : Game::CheckLevel(lines)) {
       if (x.fault == LevelFault::ThroughPoint || x.fault == LevelFault::Overlap ||
           x.fault == LevelFault::RepeatedPair || x.fault == LevelFault::OffGrid ||
           x.fault == LevelFault::SelfLoop) {
-        return std::nullopt;
+        return;
       }
     }
-    if (Game::MinClearance(lines) < 0.4) return std::nullopt;
+    if (Game::MinClearance(lines) < 0.4) return;
     f->key = Game::FigureKey(lines);
-    if (!seen.insert(f->key).second) return std::nullopt;
+    if (!seen.insert(f->key).second) return;
+    f->shape = Game::ShapeKey(lines);
     pool.push_back(*f);
-    return f;
   };
   for (const Drawing& d : DrawingLibrary()) {
     auto f = Clean(d);
@@ -460,10 +455,30 @@ std::vector<GeneratedLevel> GenerateLevels(const GeneratorOptions& opt, std::str
       for (const Drawing& w : Derived(*g)) add(w);
     }
   }
+  return pool;
+}
+
+}  // namespace
+
+std::vector<PoolFigure> FigurePool() {
+  std::vector<PoolFigure> out;
+  for (const Figure& f : BuildPool())
+    out.push_back({f.family, f.variant, int(f.edges.size()), f.oddPoints, f.symmetric});
+  return out;
+}
+
+std::vector<GeneratedLevel> GenerateLevels(const GeneratorOptions& opt, std::string* why) {
+  auto fail = [why](const std::string& text) {
+    if (why) *why = text;
+    return std::vector<GeneratedLevel>{};
+  };
+  const std::vector<Figure> pool = BuildPool();
   std::vector<bool> taken(pool.size(), false);
   std::vector<GeneratedLevel> set;
-  std::vector<std::vector<Plan>> choices;  // per level: the plans to choose the difficulty from
-  std::vector<std::string> recent;
+  std::vector<std::vector<Plan>> choices;   // per level: the plans to choose the difficulty from
+  std::map<std::string, int> lastOfFamily;  // family -> the last level drawn from it
+  std::map<std::string, int> uses;          // family -> levels drawn from it so far
+  std::set<std::string> shapes;             // drawings of the first levels, up to scale
   int asymmetric = 0;
   for (int n = 1; n <= opt.levels; ++n) {
     const double target = TargetLines(n, opt.levels);
@@ -475,12 +490,13 @@ std::vector<GeneratedLevel> GenerateLevels(const GeneratorOptions& opt, std::str
       const Figure& f = pool[i];
       if (n < opt.firstDouble && f.oddPoints > 2) continue;
       if (!f.symmetric && (asymmetric + 1) * 10 > n * 3 + 10) continue;  // keep two thirds symmetric
-      if (n == 1 && f.edges.size() != 3 && f.edges.size() != 4) continue;
+      if (n == 1 && f.edges.size() != 3) continue;
+      auto last = lastOfFamily.find(f.family);
+      if (last != lastOfFamily.end() && n - last->second < opt.familyGap) continue;
+      if (n <= opt.distinctShapes && shapes.count(f.shape)) continue;
       double score = std::abs(double(f.edges.size()) - target);
-      for (size_t r = 0; r < recent.size(); ++r) {
-        if (recent[r] == f.family) score += 3.0 / double(recent.size() - r);
-      }
       if (!f.symmetric) score += 0.3;
+      score += 0.01 * uses[f.family];  // among equals, the family seen least
       ranked.push_back({score, i});
     }
     std::sort(ranked.begin(), ranked.end());
@@ -510,8 +526,9 @@ std::vector<GeneratedLevel> GenerateLevels(const GeneratorOptions& opt, std::str
     taken[pick] = true;
     const Figure& f = pool[pick];
     if (!f.symmetric) ++asymmetric;
-    recent.push_back(f.family);
-    if (recent.size() > 4) recent.erase(recent.begin());
+    lastOfFamily[f.family] = n;
+    ++uses[f.family];
+    shapes.insert(f.shape);
     std::sort(plans.begin(), plans.end(), [](const Plan& a, const Plan& b) { return a.stuck < b.stuck; });
     GeneratedLevel g;
     g.number = n;

@@ -14,10 +14,22 @@ namespace levelgen {
 struct GeneratorOptions {
   uint32_t seed = 20240611;  ///< every random choice follows from it
   int levels = 324;
-  int panel = 18;        ///< levels per panel of the level list
-  int firstOneWay = 20;  ///< first level with one-way lines
-  int firstDouble = 40;  ///< first level with double lines
+  int panel = 18;           ///< levels per panel of the level list
+  int firstOneWay = 20;     ///< first level with one-way lines
+  int firstDouble = 40;     ///< first level with double lines
+  int familyGap = 12;       ///< levels of one family are at least this far apart
+  int distinctShapes = 54;  ///< up to this level no drawing repeats even scaled (Game::ShapeKey)
 };
+
+/// A figure of the pool the levels are picked from, for the report.
+struct PoolFigure {
+  std::string family, variant;
+  int lines = 0, oddPoints = 0;
+  bool symmetric = false;
+};
+
+/// Every figure the library gives, after cleaning and dropping copies, in pool order.
+std::vector<PoolFigure> FigurePool();
 
 struct GeneratedLevel {
   int number = 0;

@@ -7,11 +7,13 @@
 // one-way lines from level 20 and double lines from level 40, and a difficulty measured as the share of
 // random legal tracings from the reference start that get stuck; the panels of 18 levels never get easier.
 // The same seed always gives byte-identical files. --report prints the per-panel curve and one line per
-// level. docs/levels.md describes the file format.
+// level; --pool prints, per family, how many figures of each line count the library gives.
+// docs/levels.md describes the file format.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "engine/core/log.h"
@@ -20,7 +22,7 @@
 
 int main(int argc, char** argv) {
   std::string out;
-  bool report = false;
+  bool report = false, pool = false;
   levelgen::GeneratorOptions options;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -28,12 +30,25 @@ int main(int argc, char** argv) {
       out = argv[++i];
     } else if (arg == "--report") {
       report = true;
+    } else if (arg == "--pool") {
+      pool = true;
     } else if (arg == "--seed" && i + 1 < argc) {
       options.seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
     } else {
-      std::fprintf(stderr, "usage: levelgen --out <folder> [--report] [--seed N]\n");
+      std::fprintf(stderr, "usage: levelgen --out <folder> [--report] [--pool] [--seed N]\n");
       return 2;
     }
+  }
+  if (pool) {
+    // Per family: how many figures of each line count the library gives, for drawing new ones.
+    std::map<std::string, std::map<int, int>> counts;
+    for (const levelgen::PoolFigure& f : levelgen::FigurePool()) ++counts[f.family][f.lines];
+    for (const auto& [family, byLines] : counts) {
+      std::printf("%-10s", family.c_str());
+      for (const auto& [lines, k] : byLines) std::printf(" %d:%d", lines, k);
+      std::printf("\n");
+    }
+    return 0;
   }
   // Every plan is played on the game's board, which logs each win; the tool reports on its own.
   eng::SetLogEnabled(false);

@@ -198,14 +198,6 @@ std::vector<Family> Families() {
                  if (m & 2) p.L({{4, 0}, {4, d[s]}}), p.Pin(4, 0);
                  return true;
                }});
-  f.push_back({"letterX", 4, 2, [](Pen& p, int s, int m) {
-                 const int hw[] = {3, 4, 4, 2}, h[] = {3, 4, 6, 3};
-                 p.M({{4 - hw[s], 0}, {4, h[s]}, {4 - hw[s], 2 * h[s]}});
-                 if (m & 1)
-                   p.L({{4 - hw[s], 0}, {4 + hw[s], 0}}), p.L({{4 - hw[s], 2 * h[s]}, {4 + hw[s], 2 * h[s]}});
-                 if (m & 2) p.M({{4 - hw[s], 0}, {4 - hw[s], 2 * h[s]}});
-                 return true;
-               }});
   f.push_back({"letterH", 3, 2, [](Pen& p, int s, int m) {
                  const int hw[] = {3, 2, 4}, h[] = {8, 6, 10};
                  p.M({{4 - hw[s], 0}, {4 - hw[s], h[s]}});
@@ -282,6 +274,7 @@ std::vector<Family> Families() {
                  return true;
                }});
   f.push_back({"kite", 3, 3, [](Pen& p, int s, int m) {
+                 if (!(m & 4)) return false;  // without its tail a kite reads as a diamond
                  const int hw[] = {3, 4, 2}, y[] = {3, 3, 2}, b[] = {9, 10, 7};
                  p.M({{4, 0}, {4 - hw[s], y[s]}, {4, b[s]}});
                  if (m & 1) p.L({{4 - hw[s], y[s]}, {4 + hw[s], y[s]}});
@@ -339,7 +332,9 @@ std::vector<Family> Families() {
                  if (m & 4) p.M({{4 - d, c - d}, {4, c - v}}), p.M({{4 - d, c + d}, {4, c + v}});
                  return true;
                }});
-  f.push_back({"wheel", 2, 2, [](Pen& p, int s, int m) {
+  // A wheel is a hexagon to the eye: one family with the flat-topped hexagons below.
+  f.push_back({"hexagon", 2, 2, [](Pen& p, int s, int m) {
+                 if (m == 0) return false;  // a bare outline, not yet a wheel
                  const int w = s == 0 ? 4 : 3, h = s == 0 ? 10 : 8, k = s == 0 ? 3 : 2;
                  p.M({{4, 0}, {4 - w, k}, {4 - w, h - k}, {4, h}});
                  if (m & 1) p.L({{4, 0}, {4, h}}), p.Pin(4, h / 2);
@@ -423,6 +418,291 @@ std::vector<Family> Families() {
                    p.M({{4, c - 2 * q}, {4 - q, c - q}, {4 - 2 * q, c}, {4 - q, c + q}, {4, c + 2 * q}});
                  }
                  if (m & 2) p.M({{4, c - r}, {4, c - 2 * r}}), p.M({{4 - r, c - r}, {4, c - 2 * r}});
+                 return true;
+               }});
+
+  // Small outlines and letters for the first panels.
+  f.push_back({"letterU", 3, 1, [](Pen& p, int s, int m) {
+                 const int hw[] = {3, 2, 4}, h[] = {5, 6, 4};
+                 if (m & 1)
+                   p.M({{4 - hw[s], 0}, {4 - hw[s], h[s] - 1}, {5 - hw[s], h[s]}, {4, h[s]}});
+                 else
+                   p.M({{4 - hw[s], 0}, {4 - hw[s], h[s]}, {4, h[s]}});
+                 return true;
+               }});
+  f.push_back({"trapezoid", 4, 2, [](Pen& p, int s, int m) {
+                 const int top[] = {2, 1, 2, 1}, bottom[] = {4, 3, 3, 4}, h[] = {5, 4, 6, 6};
+                 p.M({{4, 0}, {4 - top[s], 0}, {4 - bottom[s], h[s]}, {4, h[s]}});
+                 if (m & 1) p.M({{4 - top[s], 0}, {4 + bottom[s], h[s]}});
+                 if (m & 2) p.L({{4, 0}, {4, h[s]}}), p.Pin(4, 0), p.Pin(4, h[s]);
+                 return true;
+               }});
+  f.push_back({"pentagon", 3, 2, [](Pen& p, int s, int m) {
+                 const int w[] = {4, 3, 4}, y[] = {3, 2, 4}, bw[] = {2, 2, 3}, h[] = {8, 6, 9};
+                 p.M({{4, 0}, {4 - w[s], y[s]}, {4 - bw[s], h[s]}, {4, h[s]}});
+                 if (m & 1) p.M({{4, 0}, {4 - bw[s], h[s]}}), p.M({{4 - w[s], y[s]}, {4 + bw[s], h[s]}});
+                 if (m & 2) p.L({{4 - w[s], y[s]}, {4 + w[s], y[s]}});
+                 return true;
+               }});
+  f.push_back({"hexagon", 3, 2, [](Pen& p, int s, int m) {
+                 const int a[] = {2, 2, 1}, w[] = {4, 4, 3}, h[] = {8, 6, 6};
+                 const int H = h[s];
+                 p.M({{4, 0}, {4 - a[s], 0}, {4 - w[s], H / 2}, {4 - a[s], H}, {4, H}});
+                 if (m & 1) p.MPin(4, 0), p.Pin(4, H / 2), p.L({{4, 0}, {4, H}});
+                 if (m & 2) p.L({{4 - w[s], H / 2}, {4 + w[s], H / 2}});
+                 return true;
+               }});
+  f.push_back({"bowtie", 4, 2, [](Pen& p, int s, int m) {
+                 const int hw[] = {4, 3, 4, 2}, h[] = {6, 8, 4, 6};
+                 p.M({{4 - hw[s], 0}, {4 + hw[s], h[s]}, {4 + hw[s], 0}});
+                 if (m & 1)
+                   p.Pin(4, h[s] / 2), p.MPin(4 - hw[s], h[s] / 2),
+                       p.L({{4 - hw[s], h[s] / 2}, {4 + hw[s], h[s] / 2}});
+                 if (m & 2) p.M({{4 - hw[s], 0}, {4 - hw[s] + 1, -1}, {4, -1}});
+                 return true;
+               }});
+  f.push_back({"tent", 3, 2, [](Pen& p, int s, int m) {
+                 const int hw[] = {4, 3, 4}, h[] = {8, 6, 6}, door[] = {3, 3, 2};
+                 p.M({{4, 0}, {4 - hw[s], h[s]}, {4, h[s]}});
+                 p.M({{3, h[s]}, {4, h[s] - door[s]}});
+                 if (m & 1) p.L({{4, 0}, {4, -2}, {6, -1}, {4, -1}});
+                 if (m & 2) p.L({{4, 0}, {4, h[s] - door[s]}});
+                 return true;
+               }});
+  f.push_back({"chevron", 4, 2, [](Pen& p, int s, int m) {
+                 const int hw[] = {4, 3, 4, 3}, t[] = {4, 3, 3, 4}, k[] = {3, 2, 2, 3};
+                 p.M({{4, 0}, {4 - hw[s], t[s]}, {4 - hw[s], t[s] + k[s]}, {4, k[s]}});
+                 if (m & 1) p.L({{4, 0}, {4, k[s]}});
+                 if (m & 2) p.L({{4, k[s]}, {4, k[s] + 5}});
+                 return true;
+               }});
+  f.push_back({"zigzag", 4, 1, [](Pen& p, int s, int m) {
+                 const int turns[] = {3, 4, 5, 6}, step[] = {3, 3, 2, 2};
+                 for (int i = 0; i < turns[s]; ++i)
+                   p.L({{i % 2 ? 6 : 2, i * step[s]}, {i % 2 ? 2 : 6, (i + 1) * step[s]}});
+                 if (m & 1) p.L({{2, 0}, {6, 0}});
+                 return true;
+               }});
+  f.push_back({"cross", 3, 2, [](Pen& p, int s, int m) {
+                 const int arm[] = {3, 2, 3}, bar[] = {2, 2, 3}, h[] = {10, 8, 12};
+                 const int a = arm[s], b = bar[s] / 2 + (bar[s] % 2), top = a;
+                 p.M({{4, 0},
+                      {4 - b + (bar[s] % 2), 0},
+                      {4 - b + (bar[s] % 2), top},
+                      {0, top},
+                      {0, top + bar[s]},
+                      {4 - b + (bar[s] % 2), top + bar[s]},
+                      {4 - b + (bar[s] % 2), h[s]},
+                      {4, h[s]}});
+                 if (m & 1) p.L({{4, 0}, {4, h[s]}}), p.MPin(4, 0), p.Pin(4, h[s]);
+                 if (m & 2) p.MPin(0, top + bar[s] / 2), p.L({{0, top + bar[s] / 2}, {8, top + bar[s] / 2}});
+                 return true;
+               }});
+  f.push_back({"digit8", 2, 2, [](Pen& p, int s, int m) {
+                 const int mid = s == 0 ? 4 : 5, b = s == 0 ? 9 : 11;
+                 p.M({{4, 0}, {2, 0}, {1, 1}, {1, mid - 1}, {2, mid}, {4, mid}});
+                 p.M({{2, mid}, {1, mid + 1}, {1, b - 1}, {2, b}, {4, b}});
+                 if (m & 1) p.L({{4, 0}, {4, b}}), p.Pin(4, 0), p.Pin(4, mid), p.Pin(4, b);
+                 if (m & 2) p.M({{1, 1}, {2, 2}, {4, 2}});
+                 return true;
+               }});
+  f.push_back(
+      {"cup", 3, 2, [](Pen& p, int s, int m) {
+         const int hw[] = {4, 3, 4}, bw[] = {2, 2, 3}, h[] = {6, 7, 5};
+         p.M({{4 - hw[s], 0}, {4 - bw[s], h[s]}, {4, h[s]}});
+         if (m & 1) p.M({{4 - bw[s], h[s]}, {4 - bw[s], h[s] + 2}, {4, h[s] + 2}});
+         if (m & 2)
+           p.M({{4 - bw[s] - 1, h[s] + 2}, {4, h[s] + 2}}), p.M({{4 - bw[s], h[s]}, {4 - bw[s], h[s] + 2}});
+         return true;
+       }});
+  f.push_back({"cube", 3, 2, [](Pen& p, int s, int m) {
+                 const int side[] = {6, 4, 8};
+                 const int h = side[s];
+                 p.M({{4, 0}, {0, 2}, {0, 2 + h}, {4, 4 + h}});
+                 p.M({{4, 4}, {0, 2}}), p.L({{4, 4}, {4, 4 + h}});
+                 if (m & 1) p.M({{2, 1}, {6, 3}});
+                 if (m & 2) {
+                   p.M({{2, 3}, {2, 3 + h}}), p.M({{0, 2 + h / 2}, {4, 4 + h / 2}});
+                   p.MPin(2, 3 + h / 2);
+                 }
+                 if (m & 1) p.Pin(4, 2);
+                 return true;
+               }});
+  // Figures that face one way: digits, letters, things in profile.
+  f.push_back({"digit2", 2, 1, [](Pen& p, int s, int m) {
+                 const int b = s == 0 ? 9 : 7;
+                 p.L({{1, 1}, {2, 0}, {6, 0}, {7, 1}, {7, 3}, {1, b}, {7, b}});
+                 if (m & 1) p.L({{1, 1}, {1, 2}});
+                 return true;
+               }});
+  f.push_back({"digit4", 2, 1, [](Pen& p, int s, int m) {
+                 const int b = s == 0 ? 10 : 8, bar = s == 0 ? 6 : 5;
+                 p.L({{5, b}, {5, 0}, {1, bar}, {7, bar}});
+                 if (m & 1) p.Pin(5, bar), p.L({{4, b}, {6, b}});
+                 return true;
+               }});
+  f.push_back({"digit5", 2, 1, [](Pen& p, int s, int m) {
+                 const int mid = s == 0 ? 4 : 3, b = s == 0 ? 9 : 7;
+                 p.L({{7, 0}, {1, 0}, {1, mid}, {6, mid}, {7, mid + 1}, {7, b - 1}, {6, b}, {1, b}});
+                 if (m & 1) p.L({{1, b}, {1, b - 1}});
+                 return true;
+               }});
+  f.push_back({"letterD", 2, 1, [](Pen& p, int s, int m) {
+                 const int b = s == 0 ? 9 : 7;
+                 p.L({{1, 0}, {1, b}, {5, b}, {7, b - 2}, {7, 2}, {5, 0}, {1, 0}});
+                 if (m & 1) p.Pin(1, b / 2), p.L({{1, b / 2}, {3, b / 2}, {3, b / 2 + 1}, {1, b / 2 + 1}});
+                 return true;
+               }});
+  f.push_back({"letterP", 2, 1, [](Pen& p, int s, int m) {
+                 const int b = s == 0 ? 10 : 8, mid = s == 0 ? 5 : 4;
+                 p.L({{2, b}, {2, 0}, {6, 0}, {7, 1}, {7, mid - 1}, {6, mid}, {2, mid}});
+                 if (m & 1) p.L({{1, b}, {4, b}}), p.Pin(2, b);
+                 return true;
+               }});
+  f.push_back({"mug", 2, 2, [](Pen& p, int s, int m) {
+                 const int b = s == 0 ? 8 : 6;
+                 p.L({{0, 0}, {5, 0}, {5, b}, {0, b}, {0, 0}});
+                 p.L({{5, 2}, {7, 2}, {7, b - 2}, {5, b - 2}});
+                 if (m & 1) p.L({{0, 1}, {5, 1}}), p.Pin(0, 1), p.Pin(5, 1);
+                 if (m & 2) p.L({{1, b + 1}, {6, b + 1}, {5, b}}), p.L({{0, b}, {1, b + 1}});
+                 return true;
+               }});
+  f.push_back({"key", 2, 2, [](Pen& p, int s, int m) {
+                 const int end = s == 0 ? 8 : 7;
+                 p.L({{0, 2}, {2, 0}, {4, 2}, {2, 4}, {0, 2}});
+                 p.L({{4, 2}, {end, 2}, {end, 4}, {end - 1, 3}, {end - 2, 4}, {end - 2, 2}});
+                 if (m & 1) p.L({{1, 2}, {2, 1}, {3, 2}, {2, 3}, {1, 2}});
+                 if (m & 2) p.L({{0, 2}, {4, 2}});
+                 return true;
+               }});
+  f.push_back({"chair", 2, 2, [](Pen& p, int s, int m) {
+                 const int seat = s == 0 ? 6 : 5, b = s == 0 ? 10 : 9;
+                 p.L({{1, 0}, {1, b}}), p.L({{1, seat}, {6, seat}, {6, b}});
+                 if (m & 1) p.L({{1, 0}, {3, 0}, {3, seat}}), p.Pin(1, seat);
+                 if (m & 2) p.L({{1, b - 1}, {6, b - 1}}), p.Pin(1, b - 1), p.Pin(6, b - 1);
+                 return true;
+               }});
+  // Bigger figures for the later panels.
+  f.push_back({"pyramid", 4, 3, [](Pen& p, int s, int m) {
+                 const int rows[] = {4, 3, 3, 4}, step[] = {3, 4, 3, 2};
+                 if (m == 0) return false;  // the bare outline is a triangle
+                 const int k = rows[s], v = step[s];
+                 p.M({{4, 0}, {4 - k, k * v}, {4, k * v}});
+                 for (int j = 1; j < k; ++j) {
+                   if (m & 1) p.L({{4 - j, j * v}, {4 + j, j * v}});
+                   if (m & 2) p.M({{4 - k + 2 * j, k * v}, {4 + j, j * v}});
+                 }
+                 if (m & 4) {
+                   if (!(m & 1)) return false;
+                   p.L({{4, 0}, {4, k * v}});
+                   for (int j = 1; j <= k; ++j) p.Pin(4, j * v);
+                 }
+                 return true;
+               }});
+  f.push_back({"bridge", 3, 3, [](Pen& p, int s, int m) {
+                 const int rise[] = {3, 2, 4};
+                 const int d = rise[s], t = 0;
+                 p.L({{0, d}, {8, d}}), p.L({{1, t}, {7, t}});
+                 p.L({{0, d}, {1, t}, {2, d}, {3, t}, {4, d}, {5, t}, {6, d}, {7, t}, {8, d}});
+                 if (m & 1) {
+                   for (int c : {1, 3, 5, 7}) p.L({{c, t}, {c, d}});
+                 }
+                 if (m & 2)
+                   p.M({{0, d}, {0, d + 5}}), p.M({{2, d}, {2, d + 5}}), p.L({{0, d + 5}, {8, d + 5}});
+                 if (m & 4) p.M({{0, d}, {2, d + 2}, {4, d + 3}});
+                 return true;
+               }});
+  f.push_back({"fence", 3, 3, [](Pen& p, int s, int m) {
+                 const int gap = s == 2 ? 4 : 2, h = s == 1 ? 8 : 10;
+                 for (int c = 0; c <= 8; c += gap) p.L({{c, 1}, {c, h}});
+                 p.L({{0, 3}, {8, 3}}), p.L({{0, h - 2}, {8, h - 2}});
+                 if (m & 1) {
+                   for (int c = 0; c < 8; c += gap) p.L({{c, 3}, {c + gap, h - 2}});
+                 }
+                 if (m & 2) {
+                   for (int c = 0; c <= 8; c += gap) p.L({{c, 1}, {c + 1, 0}}), p.L({{c, 1}, {c - 1, 0}});
+                 }
+                 if (m & 4) p.L({{0, h}, {8, h}});
+                 return true;
+               }});
+  f.push_back({"robot", 2, 3, [](Pen& p, int s, int m) {
+                 const int body = s == 0 ? 9 : 8;
+                 p.M({{4, 0}, {2, 0}, {2, 3}, {4, 3}});
+                 p.L({{4, 3}, {4, 4}});
+                 p.M({{4, 4}, {1, 4}, {1, body}, {4, body}});
+                 p.M({{3, body}, {3, 12}});
+                 p.M({{1, 5}, {0, 8}});
+                 if (m & 1) p.M({{3, 1}, {3, 2}});
+                 if (m & 2) p.M({{2, 6}, {3, 7}, {4, 6}});
+                 if (m & 4) p.M({{3, 12}, {2, 12}}), p.M({{2, 0}, {1, -1}});
+                 return true;
+               }});
+  f.push_back({"bookcase", 2, 3, [](Pen& p, int s, int m) {
+                 const int b = s == 0 ? 12 : 9, shelf = s == 0 ? 4 : 3;
+                 p.M({{4, 0}, {0, 0}, {0, b}, {4, b}});
+                 for (int r = shelf; r < b; r += shelf) p.L({{0, r}, {8, r}});
+                 if (m & 1) p.M({{2, 0}, {2, shelf}}), p.Pin(4, 0);
+                 if (m & 2) p.M({{1, shelf}, {2, 2 * shelf}}), p.M({{3, shelf}, {3, 2 * shelf}});
+                 if (m & 4) p.L({{4, 2 * shelf}, {4, b}}), p.Pin(4, b);
+                 return true;
+               }});
+  f.push_back({"crate", 3, 3, [](Pen& p, int s, int m) {
+                 const int h[] = {8, 10, 12};
+                 const int H = h[s];
+                 p.M({{4, 0}, {0, 0}, {0, H}, {4, H}});
+                 p.M({{4, 1}, {1, 1}, {1, H - 1}, {4, H - 1}});
+                 if (m & 1) p.M({{1, 1}, {7, H - 1}}), p.Pin(4, H / 2);
+                 if (m & 2) p.MPin(0, H / 2), p.L({{0, H / 2}, {8, H / 2}});
+                 if (m & 4) p.M({{0, 0}, {1, 1}}), p.M({{0, H}, {1, H - 1}});
+                 return true;
+               }});
+  f.push_back({"gift", 2, 3, [](Pen& p, int s, int m) {
+                 const int lid = s == 0 ? 3 : 2, b = s == 0 ? 12 : 10;
+                 p.M({{4, lid}, {0, lid}, {0, b}, {4, b}});
+                 p.L({{4, lid}, {4, b}});
+                 p.M({{4, lid}, {2, 0}, {1, 1}, {4, lid}});
+                 if (m & 1) p.MPin(0, lid + 2), p.L({{0, lid + 2}, {8, lid + 2}});
+                 if (m & 2)
+                   p.MPin(0, (lid + b) / 2 + 1), p.L({{0, (lid + b) / 2 + 1}, {8, (lid + b) / 2 + 1}});
+                 if (m & 4) p.M({{4, lid}, {3, lid + 1}, {2, lid + 3}});
+                 return true;
+               }});
+  f.push_back({"honeycomb", 1, 4, [](Pen& p, int, int m) {
+                 // Flat-topped cells four columns wide; the first always, the others by mask.
+                 auto cell = [&p](int c, int r) {
+                   p.L({{c + 1, r},
+                        {c + 3, r},
+                        {c + 4, r + 2},
+                        {c + 3, r + 4},
+                        {c + 1, r + 4},
+                        {c, r + 2},
+                        {c + 1, r}});
+                 };
+                 cell(0, 4);
+                 const int at[4][2] = {{3, 2}, {3, 6}, {0, 0}, {0, 8}};
+                 for (int i = 0; i < 4; ++i) {
+                   if (m & (1 << i)) cell(at[i][0], at[i][1]);
+                 }
+                 return true;
+               }});
+  f.push_back({"lantern", 2, 3, [](Pen& p, int s, int m) {
+                 if (!(m & 1)) return false;  // without its ribs a lantern is an octagon
+                 const int b = s == 0 ? 11 : 9;
+                 p.M({{4, 1}, {3, 1}, {1, 3}, {1, b - 2}, {3, b}, {4, b}});
+                 p.L({{4, 0}, {4, 1}});
+                 if (m & 1) p.M({{3, 1}, {3, b}}), p.Pin(4, 1);
+                 if (m & 2) p.M({{1, 3}, {4, 3}}), p.M({{1, b - 2}, {4, b - 2}});
+                 if (m & 4) p.L({{4, b}, {4, b + 2}}), p.Pin(4, b);
+                 return true;
+               }});
+  f.push_back({"sun", 2, 3, [](Pen& p, int s, int m) {
+                 const int c = 6, r = s == 0 ? 2 : 3;
+                 p.M({{4, c - r}, {4 - r, c}, {4, c + r}});
+                 p.L({{4, c - r}, {4, c - r - 2}}), p.L({{4, c + r}, {4, c + r + 2}});
+                 p.M({{4 - r, c}, {2 - r, c}});
+                 if (m & 1) p.M({{4 - r, c}, {4, c}}), p.Pin(4, c);
+                 if (m & 2) p.M({{3, c - r + 1}, {1, c - r - 1}}), p.M({{3, c + r - 1}, {1, c + r + 1}});
+                 if (m & 4) p.L({{4, c - r}, {4, c + r}}), p.Pin(4, c);
                  return true;
                }});
   // Figures that face one way.
