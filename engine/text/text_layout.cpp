@@ -345,13 +345,44 @@ bool Layouter::LayParagraph(size_t p0, size_t p1) {
     if (i < u.size() && !IsBreakingSpace(u[i].cp)) seenNonSpace = true;
   }
 
+  // Lines greedy filling at `limit` makes, and the words on the last one.
+  auto plan = [&](float limit, size_t& lastWords) {
+    size_t lines = 0;
+    for (size_t k = 0; k < words.size();) {
+      size_t end = k;
+      float width = 0;
+      while (end < words.size() && (end == k || width + words[end].contentWidth <= limit)) {
+        width += words[end].fullWidth;
+        ++end;
+      }
+      ++lines;
+      lastWords = end - k;
+      k = end;
+    }
+    return lines;
+  };
+  float limit = maxWidth_;
+  size_t lastWords = 0;
+  const size_t lineCount = plan(limit, lastWords);
+  // A single word left alone under a full line reads as forgotten: the lines are made as narrow
+  // as their count allows, so that words come down to keep it company.
+  if (lineCount >= 2 && lastWords == 1) {
+    float lo = 0;
+    for (const Word& w : words) lo = std::max(lo, w.contentWidth);
+    for (int i = 0; i < 16 && limit - lo > 0.5f; i++) {
+      const float mid = (lo + limit) / 2;
+      size_t ignored = 0;
+      (plan(mid, ignored) == lineCount ? limit : lo) = mid;
+    }
+  }
+
   // Greedy filling on the summed word widths, then a check on the shaped line: kerning across
   // word boundaries can make it a pixel wider, in which case its last word moves down.
   size_t k = 0;
   while (k < words.size()) {
     size_t end = k;
     float width = 0;
-    while (end < words.size() && (end == k || width + words[end].contentWidth <= maxWidth_)) {
+    while (end < words.size() && (end == k || width + words[end].contentWidth <= limit)) {
       width += words[end].fullWidth;
       ++end;
     }

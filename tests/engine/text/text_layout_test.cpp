@@ -127,6 +127,24 @@ TEST_F(TextLayoutTest, EnglishWrapsAtSpacesWithinMaxWidth) {
   EXPECT_LE(layout.width, maxWidth);
 }
 
+// Where greedy filling would leave the last word alone on its line, the lines are narrowed as far
+// as their count allows: the last line gets company, the count and the width limit hold.
+TEST_F(TextLayoutTest, NoWordIsLeftAloneOnTheLastLine) {
+  for (std::string sentence :
+       {"मैंने गोपनीयता नीति पढ़ ली है और मैं सहमत हूँ", "Watch an ad to get a bigger gift today"}) {
+    SCOPED_TRACE(sentence);
+    // Just wide enough for all but the last word: greedy filling leaves it alone below.
+    const std::string allButLast = sentence.substr(0, sentence.rfind(' '));
+    const float maxWidth = MeasureText(Lib(), allButLast, Style(30)).x + 2;
+    TextLayout layout = LayoutText(Lib(), sentence, Style(30, maxWidth));
+    ASSERT_EQ(layout.lines.size(), 2u);
+    const std::string last = LineText(layout.lines.back());
+    EXPECT_NE(last.find(' '), std::string::npos) << "alone: " << last;
+    for (const TextLine& line : layout.lines) EXPECT_LE(line.width, maxWidth) << LineText(line);
+    EXPECT_EQ(LineText(layout.lines[0]) + " " + last, sentence);
+  }
+}
+
 TEST_F(TextLayoutTest, WordLongerThanMaxWidthStaysWholeOnItsOwnLine) {
   TextLayout layout = LayoutText(Lib(), "a Donaudampfschifffahrtsgesellschaft b", Style(24, 80));
   ASSERT_EQ(layout.lines.size(), 3u);
