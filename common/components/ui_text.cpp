@@ -28,20 +28,28 @@ std::vector<eng::Rect> UIText::UnderLineRects() const {
   style.lineSpacing = LineSpacing() > 0 ? LineSpacing() : 1;
   style.richText = RichText();
   style.bold = Bold();
-  eng::TextLayout layout = eng::LayoutText(*lib, Text(), style);
-  if (layout.Empty()) return out;
+  // Laid out again only when the text, its style or the fonts change: the bars are asked for
+  // every frame the label draws.
+  if (!bars_.valid || bars_.text != Text() || !(bars_.style == style) || bars_.revision != lib->Revision()) {
+    eng::TextLayout layout = eng::LayoutText(*lib, Text(), style);
+    bars_ = {Text(), style, lib->Revision(), layout.width, layout.height, {}, true};
+    for (const eng::TextLine& line : layout.lines) {
+      if (line.width <= 0) continue;  // a blank line has nothing to underline
+      bars_.lines.push_back({line.x, line.baseline, line.width, eng::LineInkDescent(*lib, line)});
+    }
+  }
+  if (bars_.lines.empty()) return out;
   // The layout's box is placed in the rectangle like the label's texture (y down from its top).
-  eng::Vec2 textSize{layout.width / scale, layout.height / scale};
+  eng::Vec2 textSize{bars_.width / scale, bars_.height / scale};
   eng::Vec2 off = eng::AlignInBox(style.align, {r.w, r.h}, textSize);
   const float left = r.x + off.x, top = r.yMax() - off.y;
   const float thickness = underLineWidth * fontUnits;
-  for (const eng::TextLine& line : layout.lines) {
-    if (line.width <= 0) continue;  // a blank line has nothing to underline
-    float x = left + line.x / scale;
-    float baseline = top - line.baseline / scale;
+  for (const BarLine& line : bars_.lines) {
+    const float baseline = top - line.baseline / scale;
     // Never through a letter: the bar goes below the lowest descender when that reaches it.
-    const float clear = baseline - eng::LineInkDescent(*lib, line) / scale - thickness * 0.5f - thickness;
-    out.push_back({x, std::min(baseline + underLineOffset, clear), line.width / scale, thickness});
+    const float clear = baseline - line.inkDescent / scale - 1.5f * thickness;
+    out.push_back(
+        {left + line.x / scale, std::min(baseline + underLineOffset, clear), line.width / scale, thickness});
   }
   return out;
 }

@@ -33,6 +33,21 @@ class UIText : public eng::Label {
   void Draw(eng::UiDrawContext& ctx) override;
   /// Keys: key, needUnderLine, lineColor, underLineWidth, underLineOffset, and Label's.
   void Load(const eng::DescReader& r) override;
+
+ private:
+  // The lines the bars follow (layout pixels), kept while text, style and fonts stay the same.
+  struct BarLine {
+    float x = 0, baseline = 0, width = 0, inkDescent = 0;
+  };
+  struct BarLayout {
+    std::string text;
+    eng::TextStyle style;
+    uint32_t revision = 0;
+    float width = 0, height = 0;
+    std::vector<BarLine> lines;
+    bool valid = false;
+  };
+  mutable BarLayout bars_;
 };
 
 /// A rich-text label with a language key (tags such as <color> and <size> are always read).

@@ -38,7 +38,7 @@ bool ReadPattern(FcPattern* p, std::string& file, int& index, std::string& famil
   return true;
 }
 
-FcPattern* SansPattern(const char* family = "sans-serif") {
+FcPattern* SansPattern(const char* family) {
   FcPattern* pat = FcPatternCreate();
   if (!pat) return nullptr;
   FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
@@ -165,7 +165,7 @@ int FontLibrary::MatchSystemFace(Script script, bool bold, bool italic) {
 }
 
 int FontLibrary::MatchFamily(const char* family, Script script, bool bold, bool italic) {
-  FcPattern* pat = family ? SansPattern(family) : SansPattern();
+  FcPattern* pat = SansPattern(family ? family : "sans-serif");
   if (!pat) return -1;
   FcPatternAddString(pat, FC_LANG, reinterpret_cast<const FcChar8*>(ScriptLanguage(script)));
   FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
@@ -190,7 +190,7 @@ int FontLibrary::SystemFaceForChar(char32_t c) {
   if (cached != systemFaceByChar_.end()) return cached->second;
   int face = -1;
   if (FontconfigReady()) {
-    FcPattern* pat = SansPattern();
+    FcPattern* pat = SansPattern("sans-serif");
     FcCharSet* want = FcCharSetCreate();
     if (pat && want) {
       FcCharSetAddChar(want, c);

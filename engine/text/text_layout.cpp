@@ -345,19 +345,22 @@ bool Layouter::LayParagraph(size_t p0, size_t p1) {
     if (i < u.size() && !IsBreakingSpace(u[i].cp)) seenNonSpace = true;
   }
 
-  // Lines greedy filling at `limit` makes, and the words on the last one.
+  // Greedy filling on the summed word widths: the end of the line that starts at word `k`.
+  auto fill = [&](size_t k, float limit) {
+    size_t end = k;
+    float width = 0;
+    while (end < words.size() && (end == k || width + words[end].contentWidth <= limit)) {
+      width += words[end].fullWidth;
+      ++end;
+    }
+    return end;
+  };
+  // Lines filling at `limit` makes, and the words on the last one.
   auto plan = [&](float limit, size_t& lastWords) {
     size_t lines = 0;
-    for (size_t k = 0; k < words.size();) {
-      size_t end = k;
-      float width = 0;
-      while (end < words.size() && (end == k || width + words[end].contentWidth <= limit)) {
-        width += words[end].fullWidth;
-        ++end;
-      }
-      ++lines;
+    for (size_t k = 0, end = 0; k < words.size(); k = end, ++lines) {
+      end = fill(k, limit);
       lastWords = end - k;
-      k = end;
     }
     return lines;
   };
@@ -376,16 +379,11 @@ bool Layouter::LayParagraph(size_t p0, size_t p1) {
     }
   }
 
-  // Greedy filling on the summed word widths, then a check on the shaped line: kerning across
-  // word boundaries can make it a pixel wider, in which case its last word moves down.
+  // Filling, then a check on the shaped line: kerning across word boundaries can make it a pixel
+  // wider, in which case its last word moves down.
   size_t k = 0;
   while (k < words.size()) {
-    size_t end = k;
-    float width = 0;
-    while (end < words.size() && (end == k || width + words[end].contentWidth <= limit)) {
-      width += words[end].fullWidth;
-      ++end;
-    }
+    size_t end = fill(k, limit);
     TextLine line = BuildLine(u, words[k].a, words[end - 1].content, rtl, emptyFont);
     while (line.width > maxWidth_ + kWidthSlack && end - k > 1) {
       --end;
