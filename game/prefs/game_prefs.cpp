@@ -161,6 +161,8 @@ void GamePrefs::SetGame_ConquestSpeedIndex(int value) { SetInt("Game_ConquestSpe
 bool GamePrefs::Game_ConquestSpeedUnlock() const { return GetInt("Game_ConquestSpeedUnlock", 0) == 1; }
 void GamePrefs::SetGame_ConquestSpeedUnlock(int value) { SetInt("Game_ConquestSpeedUnlock", value); }
 
+bool GamePrefs::ColorBlindMarks() const { return GetBool("ColorBlindMarks", false); }
+void GamePrefs::SetColorBlindMarks(bool value) { SetBool("ColorBlindMarks", value); }
 bool GamePrefs::GameGuide3() const { return GetBool("GameGuide3", false); }
 void GamePrefs::SetGameGuide3(bool value) { SetBool("GameGuide3", value); }
 

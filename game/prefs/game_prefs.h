@@ -162,6 +162,9 @@ class GamePrefs : public Common::BaseGamePrefs<GamePrefs> {
   /// "IsPrivatcy": the privacy terms have been accepted (true only when 1 is stored).
   bool IsPrivatcy() const;
   void SetIsPrivatcy(int value);
+  /// "ColorBlindMarks": the Game 4 dots also carry their colour's symbol (off by default).
+  bool ColorBlindMarks() const;
+  void SetColorBlindMarks(bool value);
   /// "LogSw": enables the once-only upload of the host's log events.
   bool LogSw() const;
   void SetLogSw(bool value);
