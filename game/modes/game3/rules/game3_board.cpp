@@ -35,7 +35,7 @@ Game3Board& Game3Board::operator=(const Game3Board& other) {
   adMergeCount_ = other.adMergeCount_;
   adGenerateCount_ = other.adGenerateCount_;
   isGetGift_ = other.isGetGift_;
-  levelPoints_ = other.levelPoints_;
+  levelBar_ = other.levelBar_;
   epoch_ = other.epoch_;
   return *this;
 }
@@ -48,8 +48,7 @@ void Game3Board::Reset() {
   ClearlastV();
   adWithdrawCount_ = adMergeCount_ = adGenerateCount_ = 0;
   isGetGift_ = false;
-  levelPoints_.clear();
-  for (int num : levelUnlockNums_) levelPoints_.push_back({num, false});
+  levelBar_ = Game3LevelBar(levelUnlockNums_);
   ++epoch_;
 }
 
@@ -223,21 +222,15 @@ void Game3Board::MergeNewNum(int32_t num) {
 }
 
 void Game3Board::MergerNewNum(int num) {
-  int found = -1;
-  for (int i = 0; i < static_cast<int>(levelPoints_.size()); ++i) {
-    const Game3LevelPoint& p = levelPoints_[i];
-    if (p.isUnlock || p.num > num) continue;
-    if (found < 0 || p.num > levelPoints_[found].num) found = i;
-  }
-  if (found < 0) return;
+  const int point = levelBar_.Reach(num);
+  if (point < 0) return;
   if (num >= kGiftNumber && !isGetGift_) {
     session_->OpenGift();
     isGetGift_ = true;
     Save();
   }
   session_->PlaySound(kGame3Sound);
-  levelPoints_[found].isUnlock = true;
-  listener_->OnLevelPoint(found);
+  listener_->OnLevelPoint(point);
 }
 
 bool Game3Board::PD_IsWithdraw() const { return lastV1_ >= 0 && lastV2_ >= 0 && lastNumItems_ > 0; }

@@ -14,18 +14,13 @@
 #include <memory>
 #include <vector>
 
+#include "game/modes/game3/rules/game3_level_bar.h"
 #include "game/modes/game3/rules/game3_record.h"
 #include "game/modes/game3/rules/game3_types.h"
 #include "game/modes/game3/rules/game3_volume.h"
 #include "game/modes/game3/rules/game3_volume_set.h"
 
 namespace Game {
-
-/// One point of the level bar.
-struct Game3LevelPoint {
-  int num = 0;            ///< its threshold number
-  bool isUnlock = false;  ///< reached in this visit
-};
 
 class Game3Board : public Game3VolumeSet {
  public:
@@ -60,7 +55,7 @@ class Game3Board : public Game3VolumeSet {
 
   // --- state (the volumes, the selection and the highest colour: Game3VolumeSet)
   bool IsGetGift() const { return isGetGift_; }
-  const std::vector<Game3LevelPoint>& LevelPoints() const { return levelPoints_; }
+  const std::vector<Game3LevelPoint>& LevelPoints() const { return levelBar_.Points(); }
   int AdGenerateCount() const { return adGenerateCount_; }
   int AdMergeCount() const { return adMergeCount_; }
   int AdWithdrawCount() const { return adWithdrawCount_; }
@@ -89,7 +84,7 @@ class Game3Board : public Game3VolumeSet {
   int lastNumItems_ = 0;  ///< tiles of the last move (undo takes as many back)
   int adWithdrawCount_ = 0, adMergeCount_ = 0, adGenerateCount_ = 0;
   bool isGetGift_ = false;
-  std::vector<Game3LevelPoint> levelPoints_;
+  Game3LevelBar levelBar_{{}};
   int epoch_ = 0;  ///< counts fresh starts, so a late reward cannot reach a newer board
   /// Reward callbacks hold a weak copy: a reward granted after the board is gone does nothing.
   std::shared_ptr<Game3Board*> alive_;

@@ -162,6 +162,7 @@ PlayerReport Play(const PlayerOptions& options, const PlayerObserver& observer) 
 
   while (true) {
     // Play out the generation: open, merge, sort, until nothing more is worth doing.
+    bool restart = false;
     for (int guard = 0; guard < 1000; ++guard) {
       bool acted = false;
       for (int i = 0; i < board.VolumeCount(); ++i) {
@@ -200,24 +201,28 @@ PlayerReport Play(const PlayerOptions& options, const PlayerObserver& observer) 
       if (board.FreePlaces() > 0) break;
       ++(move.any ? report.stuck : report.jams);
       if (OpenSpecial(board, session, report)) continue;
-      report.boardGenerations.push_back(boardGenerations);
-      report.boardHighest.push_back(listener.boardHighest + 1);
-      listener.dealt = 0;
-      listener.merges = 0;
-      listener.boardHighest = 0;
-      board.Restart();
-      ++report.boards;
-      firstBoard = false;
-      boardGenerations = 1;
-      ++report.generations;
+      restart = true;
       break;
     }
     if (observer) observer(board, listener.dealt - 8 * listener.merges);
     report.highestNumber = std::max(report.highestNumber, listener.highestMerged + 1);
     if (report.generations >= options.generations) break;
-    board.GenerateNum();
     ++report.generations;
-    ++boardGenerations;
+    if (!restart) {
+      board.GenerateNum();
+      ++boardGenerations;
+      continue;
+    }
+    // Nothing left to open: the board is given up, and the restart deals the next one's first batch.
+    report.boardGenerations.push_back(boardGenerations);
+    report.boardHighest.push_back(listener.boardHighest + 1);
+    listener.dealt = 0;
+    listener.merges = 0;
+    listener.boardHighest = 0;
+    board.Restart();
+    ++report.boards;
+    firstBoard = false;
+    boardGenerations = 1;
   }
   return report;
 }
