@@ -7,16 +7,32 @@ namespace Game {
 using nlohmann::ordered_json;
 
 ordered_json Game3SaveDataToJson(const Game3SaveData& record) {
-  ordered_json volumes = ordered_json::array();
+  // Built in place: a record is written every generation, and the brace-list form makes and
+  // converts several temporaries for every tile.
+  ordered_json volumes(ordered_json::value_t::array);
+  auto& volumeList = volumes.get_ref<ordered_json::array_t&>();
+  volumeList.reserve(record.volumeSaveDatas.size());
   for (const VolumeSaveData& v : record.volumeSaveDatas) {
-    ordered_json tiles = ordered_json::array();
-    for (const NumData& t : v.numDatas) tiles.push_back(ordered_json{{"color", t.color}});
-    volumes.push_back(ordered_json{{"numDatas", std::move(tiles)},
-                                   {"islock", v.islock},
-                                   {"isAdlock", v.isAdlock},
-                                   {"adUnlockRound", v.adUnlockRound}});
+    ordered_json tiles(ordered_json::value_t::array);
+    auto& tileList = tiles.get_ref<ordered_json::array_t&>();
+    tileList.reserve(v.numDatas.size());
+    for (const NumData& t : v.numDatas) {
+      ordered_json& tile = tileList.emplace_back(ordered_json::value_t::object);
+      tile.get_ref<ordered_json::object_t&>().emplace("color", t.color);
+    }
+    ordered_json& entry = volumeList.emplace_back(ordered_json::value_t::object);
+    auto& fields = entry.get_ref<ordered_json::object_t&>();
+    fields.reserve(4);
+    fields.emplace("numDatas", std::move(tiles));
+    fields.emplace("islock", v.islock);
+    fields.emplace("isAdlock", v.isAdlock);
+    fields.emplace("adUnlockRound", v.adUnlockRound);
   }
-  return ordered_json{{"isGetGift", record.isGetGift}, {"volumeSaveDatas", std::move(volumes)}};
+  ordered_json json(ordered_json::value_t::object);
+  auto& top = json.get_ref<ordered_json::object_t&>();
+  top.emplace("isGetGift", record.isGetGift);
+  top.emplace("volumeSaveDatas", std::move(volumes));
+  return json;
 }
 
 namespace {

@@ -31,16 +31,29 @@ struct PlayerSession : Game::Game3Session {
 struct PlayerListener : Game::Game3BoardListener {
   const Game3Board* board = nullptr;
   int dealt = 0;
-  int merges = 0;
+  int merges = 0;       ///< this board
+  int totalMerges = 0;  ///< every board
+  int defaultOpens = 0;
   int highestMerged = 0;  ///< colour index, over every board
   int boardHighest = 0;   ///< colour index, this board
+  /// While the first board plays: its generation count and the report's milestones.
+  const int* generation = nullptr;
+  std::vector<int>* milestones = nullptr;
   void OnFlyIn(int volume, int firstIndex, Game::FlyFrom from) override {
     if (from == Game::FlyFrom::Generate) dealt += board->Volume(volume).GetCurNumItemCount() - firstIndex;
   }
+  void OnLock(int volume, bool locked) override {
+    if (!locked && !board->Volume(volume).IsAdlock()) ++defaultOpens;
+  }
   void OnMerge(int, int, int32_t color) override {
     ++merges;
+    ++totalMerges;
     highestMerged = std::max(highestMerged, color + 1);
     boardHighest = std::max(boardHighest, color + 1);
+    if (!milestones) return;
+    const int number = color + 2;
+    if (static_cast<int>(milestones->size()) <= number) milestones->resize(number + 1, 0);
+    if ((*milestones)[number] == 0) (*milestones)[number] = *generation;
   }
 };
 
@@ -146,6 +159,36 @@ std::optional<Game::Game3Layout> ParseLayout(const std::string& text) {
   return layout;
 }
 
+std::vector<PlayerAction> PlayOut(Game3Board& board) {
+  std::vector<PlayerAction> actions;
+  auto tap = [&](int v) {
+    board.Tap(v);
+    actions.push_back({PlayerAction::Kind::Tap, v});
+  };
+  // Every move lowers the disorder, so this ends; the guard is only a backstop.
+  for (int guard = 0; guard < 1000; ++guard) {
+    bool acted = false;
+    for (int i = 0; i < board.VolumeCount(); ++i) {
+      if (board.Volume(i).islock && board.Volume(i).isCanUnlock) {
+        tap(i);
+        acted = true;
+      }
+    }
+    const auto& volumes = board.Volumes();
+    if (std::any_of(volumes.begin(), volumes.end(), [](const Game3Volume& v) { return v.PD_IsMerge(); })) {
+      board.Merge();
+      actions.push_back({PlayerAction::Kind::Merge, -1});
+      acted = true;
+    }
+    if (acted) continue;
+    const MoveChoice move = BestMove(board);
+    if (move.from < 0) break;
+    tap(move.from);
+    tap(move.to);
+  }
+  return actions;
+}
+
 PlayerReport Play(const PlayerOptions& options, const PlayerObserver& observer) {
   PlayerReport report;
   PlayerSession session;
@@ -154,52 +197,28 @@ PlayerReport Play(const PlayerOptions& options, const PlayerObserver& observer) 
   session.SeedRandom(options.seed);
   PlayerListener listener;
   Game3Board board(options.layout, &session, &listener);
-  listener.board = &board;
-  board.Start();
   int boardGenerations = 1;  // the first batch is dealt by Start
+  listener.board = &board;
+  listener.generation = &boardGenerations;
+  listener.milestones = &report.firstBoardGenerationOf;
+  board.Start();
   report.generations = 1;
-  bool firstBoard = true;
 
   while (true) {
-    // Play out the generation: open, merge, sort, until nothing more is worth doing.
     bool restart = false;
-    for (int guard = 0; guard < 1000; ++guard) {
-      bool acted = false;
-      for (int i = 0; i < board.VolumeCount(); ++i) {
-        if (board.Volume(i).islock && board.Volume(i).isCanUnlock) {
-          board.Tap(i);
-          ++report.defaultOpens;
-          acted = true;
-        }
-      }
-      const int mergesBefore = listener.merges;
-      board.Merge();
-      if (listener.merges > mergesBefore) {
-        report.merges += listener.merges - mergesBefore;
-        if (firstBoard) {
-          const int number = listener.highestMerged + 1;
-          if (static_cast<int>(report.firstBoardGenerationOf.size()) <= number)
-            report.firstBoardGenerationOf.resize(number + 1, 0);
-          for (int n = 1; n <= number; ++n)
-            if (report.firstBoardGenerationOf[n] == 0) report.firstBoardGenerationOf[n] = boardGenerations;
-        }
-        acted = true;
-      }
+    while (true) {
+      // Two taps make a move; a lone tap opens a default-locked volume.
+      const int opensBefore = listener.defaultOpens;
+      int taps = 0;
+      for (const PlayerAction& a : PlayOut(board)) taps += a.kind == PlayerAction::Kind::Tap;
+      report.moves += (taps - (listener.defaultOpens - opensBefore)) / 2;
       if (session.giftOpen) {
         session.giftOpen = false;
         board.GetGift();
         ++report.gifts;
       }
-      if (acted) continue;
-      const MoveChoice move = BestMove(board);
-      if (move.from >= 0) {
-        board.Tap(move.from);
-        board.Tap(move.to);
-        ++report.moves;
-        continue;
-      }
       if (board.FreePlaces() > 0) break;
-      ++(move.any ? report.stuck : report.jams);
+      ++(BestMove(board).any ? report.stuck : report.jams);
       if (OpenSpecial(board, session, report)) continue;
       restart = true;
       break;
@@ -219,11 +238,13 @@ PlayerReport Play(const PlayerOptions& options, const PlayerObserver& observer) 
     listener.dealt = 0;
     listener.merges = 0;
     listener.boardHighest = 0;
+    listener.milestones = nullptr;
     board.Restart();
     ++report.boards;
-    firstBoard = false;
     boardGenerations = 1;
   }
+  report.merges = listener.totalMerges;
+  report.defaultOpens = listener.defaultOpens;
   return report;
 }
 

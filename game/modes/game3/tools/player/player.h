@@ -50,6 +50,18 @@ struct PlayerReport {
 /// Nothing when a word is not one of these.
 std::optional<Game::Game3Layout> ParseLayout(const std::string& text);
 
+/// One rules call of the player: a tap on a volume or the merge button.
+struct PlayerAction {
+  enum class Kind { Tap, Merge } kind = Kind::Tap;
+  int volume = -1;
+  bool operator==(const PlayerAction&) const = default;
+};
+
+/// Plays out the current generation on `board`: opens every default-locked volume a tap can
+/// open, merges whatever is ready and makes the sorting moves until none is left. Returns the
+/// calls made, in order (replayed on a copy of the board, they do the same).
+std::vector<PlayerAction> PlayOut(Game::Game3Board& board);
+
 /// Called after every generation's moves and merges, with the board and the tiles it should
 /// hold (dealt on this board minus eight per merge).
 using PlayerObserver = std::function<void(const Game::Game3Board& board, int expectedTiles)>;
