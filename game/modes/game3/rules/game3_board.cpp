@@ -96,6 +96,14 @@ bool Game3Board::GenerateNum_SaveData(const Game3SaveData& record, std::string* 
     volumes_[i].adUnlockRound = saved.adUnlockRound;
     FlyIn(i, saved.numDatas, FlyFrom::Generate);
   }
+  // The record keeps no "may open" flag: a volume whose number the board already holds would
+  // otherwise stay shut after a visit until a higher number is merged.
+  for (int i = 0; i < VolumeCount(); ++i) {
+    Game3Volume& v = volumes_[i];
+    if (!v.IsDefaultClosed() || v.unlockNum > static_cast<int64_t>(maxNumIndex_) + 1) continue;
+    v.isCanUnlock = true;
+    listener_->OnCanUnlock(i);
+  }
   isGetGift_ = record.isGetGift;
   return true;
 }

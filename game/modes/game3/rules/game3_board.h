@@ -62,8 +62,10 @@ class Game3Board : public Game3VolumeSet {
   /// Free places a generation would fill now.
   int FreePlaces() const { return DealFreePlaces(); }
   Game3SaveData Record() const;
-  /// Restores `record` onto the layout's volumes (no save, no unlocking); false, with `why`,
-  /// when a volume would hold more tiles than it can. Start() reads the session's record.
+  /// Restores `record` onto the layout's volumes (no save, nothing opened that the record keeps
+  /// closed; a closed default-locked volume whose number the board holds may be opened by a
+  /// tap again); false, with `why`, when a volume would hold more tiles than it can. Start()
+  /// reads the session's record.
   bool GenerateNum_SaveData(const Game3SaveData& record, std::string* why = nullptr);
 
  private:

@@ -293,12 +293,30 @@ TEST_F(Game3BoardTest, DefaultLockedVolumeOpensByTapOnceAMergeReachesItsNumber) 
   for (int i = 0; i < 4; ++i) b.GenerateNum();
   EXPECT_GT(b.Volume(2).GetCurNumItemCount(), 0);
 
-  // A merge to a number already on the board is not new: nothing can open.
-  auto& c =
-      Make(layout, Game3SaveData{false, {OpenFor(0, Ten(2)), OpenFor(0, Nums({3})), Closed(), Closed()}});
+  // A number that was dealt before it was merged: the merge to it is not new, nothing opens.
+  const Game3Layout wide{V::Ordinary(), V::Ordinary(), V::Ordinary(), V::Ordinary(),
+                         V::Ordinary(), V::Ordinary(), V::Ordinary(), V::DefaultLocked(5)};
+  auto& c = Make(wide, Game3SaveData{false, {OpenFor(0, Ten(4))}});
+  EXPECT_FALSE(c.Volume(7).isCanUnlock);
+  session.values = std::deque<float>(100, 1.f);  // the last colour: a 5 with seven open volumes
+  c.GenerateNum();
+  session.values.clear();
+  ASSERT_EQ(c.MaxNumIndex(), 4);
   c.Merge();
-  EXPECT_FALSE(c.Volume(2).isCanUnlock);
-  EXPECT_FALSE(listener.Has("canunlock 2"));
+  EXPECT_EQ(NumbersOf(c.Volume(0)), (std::vector<int>{5, 5}));
+  EXPECT_FALSE(c.Volume(7).isCanUnlock);
+}
+
+TEST_F(Game3BoardTest, AVolumeEarnedBeforeTheLastVisitCanStillBeOpened) {
+  // The 6 was made and the visit ended before the tap: the next visit may open it at once.
+  const Game3Layout layout{V::Ordinary(), V::Ordinary(), V::DefaultLocked(6), V::DefaultLocked(7)};
+  auto& b = Make(layout, Game3SaveData{false, {OpenFor(0, Nums({1, 6})), OpenFor(0), Closed(), Closed()}});
+  EXPECT_TRUE(b.Volume(2).isCanUnlock);
+  EXPECT_FALSE(b.Volume(3).isCanUnlock);
+  b.Tap(2);
+  EXPECT_FALSE(b.Volume(2).islock);
+  b.Tap(3);
+  EXPECT_TRUE(b.Volume(3).islock);
 }
 
 TEST_F(Game3BoardTest, MergeTurnsEveryFullSingleNumberVolumeIntoTwoOfTheNext) {
