@@ -32,7 +32,15 @@ class Attempt {
   }
 
   bool Run(int number, GeneratedLevel& out) {
-    if (!PlaceStones() || !Tile() || !Unique(nullptr)) return false;
+    if (!PlaceStones() || !Tile()) return false;
+    Game::DotCount count;
+    // A big board's first paths are longer, and walls may be needed to pin them down.
+    while (!Unique(&count)) {
+      if (cells_ <= 120 || count.count != 2 || static_cast<int>(walls_.size()) >= plan_.walls ||
+          !WallAgainst(count)) {
+        return false;
+      }
+    }
     while (static_cast<int>(paths_.size()) > plan_.colours || (plan_.dotsApart && BadPaths() > 0)) {
       const bool onlyBad = static_cast<int>(paths_.size()) <= plan_.colours;
       if (onlyBad && static_cast<int>(paths_.size()) <= plan_.minColours) return false;
@@ -116,7 +124,7 @@ class Attempt {
       if (!stone_[static_cast<size_t>(i)]) order.push_back(i);
     }
     std::shuffle(order.begin(), order.end(), rng_);
-    const int longest = cells_ > 120 ? 4 : 3;
+    const int longest = cells_ > 120 ? 5 : 3;  // at most 64 paths to start with
     auto freeWays = [&](int i) {
       int n = 0;
       for (int y : Neighbours(i)) n += owner_[static_cast<size_t>(y)] < 0;
@@ -228,12 +236,15 @@ class Attempt {
     return steps;
   }
 
-  // A wall across a step of the other solution that the level's own paths never take.
-  bool WallAgainst(const Paths& other) {
+  // A wall across a step of another solution (either found: one may be the level's own) that the
+  // level's own paths never take.
+  bool WallAgainst(const Game::DotCount& count) {
     const auto own = Steps(paths_);
     std::vector<std::pair<int, int>> candidates;
-    for (const auto& s : Steps(other)) {
-      if (!own.count(s)) candidates.push_back(s);
+    for (const Paths* found : {&count.paths, &count.other}) {
+      for (const auto& s : Steps(*found)) {
+        if (!own.count(s)) candidates.push_back(s);
+      }
     }
     if (candidates.empty()) return false;
     const auto& s = candidates[static_cast<size_t>(Rand(static_cast<int>(candidates.size())))];
@@ -301,7 +312,7 @@ class Attempt {
       // On a level with walls, a wall may shut out the other solution.
       const size_t walls = walls_.size();
       for (int k = 0; k < 2 && count.count == 2 && static_cast<int>(walls_.size()) < plan_.walls; ++k) {
-        if (!WallAgainst(count.other)) break;
+        if (!WallAgainst(count)) break;
         if (Unique(&count)) return Keep();
       }
       while (walls_.size() > walls) DropWall();
@@ -405,9 +416,9 @@ bool GenerateBigBoard(int k, uint64_t seed, GeneratedLevel& out) {
   LevelPlan plan;
   plan.width = 12 + static_cast<int>(own % 3);
   plan.height = 12 + static_cast<int>((own >> 8) % 3);
-  plan.colours = Game::kLevel4MaxColors;
+  plan.colours = plan.width * plan.height / 7;
   plan.minColours = plan.colours - 2;
-  plan.walls = 6 + static_cast<int>((own >> 16) % 6);
+  plan.walls = 24 + static_cast<int>((own >> 16) % 8);
   plan.dotsApart = true;
   out.number = k;
   return GenerateBoard(plan, own, out);

@@ -59,7 +59,8 @@ std::vector<GeneratedLevel> GenerateLevels(const GeneratorOptions& options, std:
 /// benchmark's big boards). False when no attempt succeeded.
 bool GenerateBoard(const LevelPlan& plan, uint64_t seed, GeneratedLevel& out, int attempts = 40);
 
-/// Board `k` (from 1) of the benchmark's set: 12 x 12 to 14 x 14, 16 colours, walls.
+/// Board `k` (from 1) of the benchmark's set: 12 x 12 to 14 x 14, about one colour for
+/// seven cells (20 to 28: more than a shipped level may have), walls.
 bool GenerateBigBoard(int k, uint64_t seed, GeneratedLevel& out);
 
 /// Per panel: board size, mean colours, share of levels with walls and with stones, mean and
