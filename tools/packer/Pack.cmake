@@ -88,7 +88,7 @@ if(_pack_tables)
 endif()
 
 # Levels: content/levels/<mode>/ -> that mode's level bundle. JSON levels are checked as JSON;
-# line-based level texts (".txt") are scrambled as they stand.
+# line-based level texts (".txt", or no extension) are scrambled as they stand.
 set(_pack_level_modes game1 game2 game4 conquest)
 set(_pack_level_bundle_game1 Level1)
 set(_pack_level_bundle_game2 Level2)
@@ -102,9 +102,18 @@ foreach(_dir ${_pack_level_dirs})
                     "(add it to tools/packer/Pack.cmake)")
   endif()
 endforeach()
+# A file without an extension (Game 4's one "level" file) is a line-based text too, packed as
+# the asset of its name.
 foreach(_mode ${_pack_level_modes})
   file(GLOB _pack_levels CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/levels/${_mode}/*.json
        ${PROJECT_SOURCE_DIR}/content/levels/${_mode}/*.txt)
+  file(GLOB _pack_plain CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/levels/${_mode}/*)
+  list(FILTER _pack_plain INCLUDE REGEX "/[^/.]+$")
+  foreach(_plain ${_pack_plain})
+    if(NOT IS_DIRECTORY ${_plain})
+      list(APPEND _pack_levels ${_plain})
+    endif()
+  endforeach()
   if(_pack_levels)
     list(SORT _pack_levels)
     puzzles_pack_bundle(${_pack_level_bundle_${_mode}} FILES ${_pack_levels})
