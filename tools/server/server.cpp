@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "tools/server/static_folder.h"
 
 namespace puzzles_server {
 namespace {
@@ -108,9 +109,16 @@ bool Server::Start() {
   // from long keep-alives, and a stopping server should not hang for the library's 5 s default.
   http.set_keep_alive_timeout(1);
 
-  if (!options_.root.empty() && !http.set_mount_point("/res", options_.root)) {
-    eng::LogError("puzzles_server: static folder not found: " + options_.root);
-    return false;
+  if (!options_.root.empty()) {
+    auto folder = std::make_shared<const StaticFolder>(options_.root);
+    if (!folder->Valid()) {
+      eng::LogError("puzzles_server: static folder not found: " + options_.root);
+      return false;
+    }
+    // [\s\S]: a decoded newline must reach the handler to be refused, not fall through to 404.
+    http.Get(R"(/res/([\s\S]+))", [folder](const httplib::Request& req, httplib::Response& res) {
+      folder->Serve(req.matches[1].str(), req, res);
+    });
   }
 
   // The game parses the whole body as a number, so no newline follows it.

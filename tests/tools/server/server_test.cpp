@@ -200,6 +200,40 @@ TEST_F(ServerTest, RefusesPathsOutsideTheStaticFolder) {
   }
 }
 
+// Links inside the root are followed only as far as the root: what they name must lie inside it.
+TEST_F(ServerTest, ServesOnlyFilesWhoseRealPathIsInsideTheRoot) {
+  const fs::path root = dir_ / "root";
+  fs::create_symlink(dir_ / "secret.txt", root / "secret_link.txt");
+  fs::create_symlink("../../secret.txt", root / "Android" / "relative_link.txt");
+  fs::create_symlink("/etc/passwd", root / "passwd");
+  fs::create_directory_symlink(dir_, root / "outside");
+  fs::create_symlink(root / "Android" / "Version_Android.txt", root / "inside_link.txt");
+  fs::create_directory_symlink(root / "Android", root / "AndroidLink");
+  httplib::Client& c = Start(BaseOptions());
+
+  for (const char* path :
+       {"/res/secret_link.txt", "/res/Android/relative_link.txt", "/res/passwd", "/res/outside/secret.txt"}) {
+    SCOPED_TRACE(path);
+    auto res = c.Get(path);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 404);
+    EXPECT_EQ(res->body.find("do not serve"), std::string::npos);
+    EXPECT_EQ(res->body.find("root:"), std::string::npos);
+  }
+  // What the links resolve to decides, not the way there; directories are not files.
+  for (const char* path : {"/res/inside_link.txt", "/res/AndroidLink/Version_Android.txt",
+                           "/res/outside/root/Android/Version_Android.txt"}) {
+    SCOPED_TRACE(path);
+    auto res = c.Get(path);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_EQ(res->body, "Version:1.0.0\nZar:1\n");
+  }
+  auto dirRes = c.Get("/res/Android");
+  ASSERT_TRUE(dirRes);
+  EXPECT_EQ(dirRes->status, 404);
+}
+
 TEST_F(ServerTest, StartFailsCleanly) {
   Options missingRoot = BaseOptions();
   missingRoot.root = (dir_ / "absent").string();
