@@ -33,6 +33,24 @@ long long NowSeconds() {
   return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }
 
+// A request's path as a log line may show it: control bytes (decoded from %XX) escaped again, so
+// that no request can end the line or forge another.
+std::string Printable(const std::string& path) {
+  std::string out;
+  for (const char c : path) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b == 0x7f) {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      out += '%';
+      out += kHex[b >> 4];
+      out += kHex[b & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::optional<Options> ParseArgs(const std::vector<std::string>& args) {
@@ -177,7 +195,7 @@ bool Server::Start() {
   });
 
   http.set_logger([](const httplib::Request& req, const httplib::Response& res) {
-    eng::LogInfo(req.method + " " + req.path + " " + std::to_string(res.status));
+    eng::LogInfo(req.method + " " + Printable(req.path) + " " + std::to_string(res.status));
   });
 
   const int port = options_.port == 0

@@ -25,8 +25,13 @@ const char* ContentType(const fs::path& path) {
   return "application/octet-stream";
 }
 
-// ".." segments are refused outright rather than resolved: no resource name needs one.
+// ".." segments are refused outright rather than resolved: no resource name needs one. Nor
+// does one need a control byte, and a NUL would end the name early at the file system, opening
+// another file than the one checked.
 bool IsAcceptableName(std::string_view name) {
+  for (const char c : name) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+  }
   size_t start = 0;
   while (start <= name.size()) {
     const size_t end = std::min(name.find('/', start), name.size());

@@ -234,6 +234,32 @@ TEST_F(ServerTest, ServesOnlyFilesWhoseRealPathIsInsideTheRoot) {
   EXPECT_EQ(dirRes->status, 404);
 }
 
+// A decoded NUL would cut the name short and open another file; other control bytes have no
+// place in a resource name either.
+TEST_F(ServerTest, RefusesPathsWithControlBytes) {
+  httplib::Client& c = Start(BaseOptions());
+  eng::LogCapture capture;
+  for (const char* path : {"/res/Android/Version_Android.txt%00.zip", "/res/Android/Version_Android.txt%00",
+                           "/res/Android%00/Version_Android.txt", "/res/Android/Version_Android.txt%0a",
+                           "/res/Android/Version_Android.txt%0d", "/res/Android/Version_Android%1f.txt",
+                           "/res/Android/Version_Android.txt%7f"}) {
+    SCOPED_TRACE(path);
+    auto res = c.Get(path);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 400);
+    EXPECT_EQ(res->body.find("Version:"), std::string::npos);
+  }
+  // The log line shows such a path escaped, so that it cannot break the line.
+  EXPECT_TRUE(capture.Contains("GET /res/Android/Version_Android.txt%0A 400")) << capture.Text();
+  EXPECT_TRUE(capture.Contains("GET /res/Android/Version_Android.txt%00.zip 400")) << capture.Text();
+  // Names outside ASCII are fine.
+  std::ofstream(dir_ / "root" / "Android" / "\xC3\xA9t\xC3\xA9.txt") << "summer";
+  auto res = c.Get("/res/Android/%C3%A9t%C3%A9.txt");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);
+  EXPECT_EQ(res->body, "summer");
+}
+
 TEST_F(ServerTest, StartFailsCleanly) {
   Options missingRoot = BaseOptions();
   missingRoot.root = (dir_ / "absent").string();
