@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <chrono>
@@ -106,7 +107,8 @@ std::optional<Options> ParseArgs(const std::vector<std::string>& args) {
 }
 
 struct Server::Impl {
-  httplib::Server http;
+  explicit Impl(const ConnectionLimits& limits) : http(limits) {}
+  GuardedHttp http;
   std::thread thread;
   std::mutex postsMutex;  // handlers run on a pool; one line per post must stay whole
   std::atomic<bool> loopEnded{false};
@@ -121,11 +123,10 @@ bool Server::Start() {
     eng::LogError("puzzles_server: already running");
     return false;
   }
-  auto impl = std::make_unique<Impl>();
-  httplib::Server& http = impl->http;
-  // Stop() waits for the connections a client keeps open; the game's few requests gain nothing
-  // from long keep-alives, and a stopping server should not hang for the library's 5 s default.
-  http.set_keep_alive_timeout(1);
+  auto impl = std::make_unique<Impl>(options_.connection);
+  GuardedHttp& http = impl->http;
+  const size_t workers = std::max<size_t>(options_.workers, 1);
+  http.new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
 
   if (!options_.root.empty()) {
     auto folder = std::make_shared<const StaticFolder>(options_.root);
@@ -206,6 +207,7 @@ bool Server::Start() {
     return false;
   }
   port_ = port;
+  http.WidenBacklog();
   // The socket already listens, so clients may connect before this thread accepts.
   impl->thread = std::thread([i = impl.get()] {
     i->http.listen_after_bind();
@@ -226,6 +228,7 @@ void Server::Wait() {
 
 void Server::Stop() {
   if (!impl_) return;
+  impl_->http.Interrupt();
   impl_->http.stop();
   if (impl_->thread.joinable()) impl_->thread.join();
   impl_.reset();

@@ -1,7 +1,11 @@
 #include "tools/server/server.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -27,6 +31,45 @@ long long Now() {
   using namespace std::chrono;
   return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }
+
+// A raw connection to the server, for clients that misbehave in ways httplib's client cannot.
+class RawConnection {
+ public:
+  explicit RawConnection(int port) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connected_ = ::connect(fd_, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0;
+  }
+  ~RawConnection() { ::close(fd_); }
+  RawConnection(const RawConnection&) = delete;
+  RawConnection& operator=(const RawConnection&) = delete;
+
+  bool Connected() const { return connected_; }
+  bool Send(std::string_view bytes) const {
+    return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+  }
+  // Everything the server sends until it closes the connection; nothing when it has not closed
+  // it within `limit`, which is only a bound for a broken server, never a measure.
+  std::optional<std::string> ReadUntilClosed(std::chrono::milliseconds limit) const {
+    std::string got;
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, 20) <= 0) continue;
+      char buf[4096];
+      const ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+      if (n <= 0) return got;  // closed (or reset) by the server
+      got.append(buf, static_cast<size_t>(n));
+    }
+    return std::nullopt;
+  }
+
+ private:
+  int fd_;
+  bool connected_ = false;
+};
 
 // A served folder with one file, a secret beside it (outside the root) and a data folder.
 class ServerTest : public ::testing::Test {
@@ -258,6 +301,50 @@ TEST_F(ServerTest, RefusesPathsWithControlBytes) {
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 200);
   EXPECT_EQ(res->body, "summer");
+}
+
+// Connections that never finish their request are dropped at the deadline, so that they cannot
+// hold every worker while others wait.
+TEST_F(ServerTest, IdleAndTricklingClientsAreDroppedAndOthersServed) {
+  Options o = BaseOptions();
+  o.connection.requestDeadline = std::chrono::milliseconds(200);
+  o.connection.ioTimeout = std::chrono::seconds(2);  // longer than the deadline: only it can act
+  o.workers = 4;                                     // fewer than the clients that stall
+  httplib::Client& c = Start(o);
+  const int port = server_->Port();
+  constexpr int kIdle = 8;
+  constexpr int kTrickling = 8;
+  std::vector<std::unique_ptr<RawConnection>> idle, trickling;
+  for (int i = 0; i < kIdle; ++i) idle.push_back(std::make_unique<RawConnection>(port));
+  for (int i = 0; i < kTrickling; ++i) {
+    trickling.push_back(std::make_unique<RawConnection>(port));
+    trickling.back()->Send("GET /time HTTP/1.1\r\nHost: x\r\n");
+  }
+  // One header byte every 20 ms: never quiet long enough for a read timeout.
+  std::atomic<bool> stop{false};
+  std::thread trickler([&] {
+    for (int round = 0; round < 250 && !stop; ++round) {
+      for (auto& t : trickling) t->Send("x");
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  });
+
+  // Served meanwhile, several requests on one kept-alive connection.
+  c.set_read_timeout(std::chrono::seconds(5));
+  c.set_keep_alive(true);
+  for (int i = 0; i < 3; ++i) {
+    auto res = c.Get("/time");
+    EXPECT_TRUE(res && res->status == 200);
+  }
+
+  for (auto* group : {&idle, &trickling}) {
+    for (auto& conn : *group) {
+      ASSERT_TRUE(conn->Connected());
+      EXPECT_TRUE(conn->ReadUntilClosed(std::chrono::seconds(3)).has_value());
+    }
+  }
+  stop = true;
+  trickler.join();
 }
 
 TEST_F(ServerTest, StartFailsCleanly) {
