@@ -104,6 +104,10 @@ class DeadlineStream final : public httplib::Stream {
   size_t len_ = 0;
 };
 
+// The library would cut every answer to whatever ranges a client names, however many and however
+// they overlap; an answer that serves parts applies them itself, within limits.
+void DropRanges(httplib::Request& req) { req.ranges.clear(); }
+
 }  // namespace
 
 GuardedHttp::GuardedHttp(ConnectionLimits limits) : limits_(limits) {
@@ -134,7 +138,7 @@ bool GuardedHttp::process_and_close_socket(socket_t sock) {
     // A new connection may take its whole deadline to begin; a kept-alive one only a short while.
     if (!stream.WaitForRequest(n == 0 ? limits_.requestDeadline : limits_.keepAliveIdle)) break;
     bool closed = false;
-    ok = process_request(stream, n + 1 == limits_.maxRequestsPerConnection, closed, nullptr);
+    ok = process_request(stream, n + 1 == limits_.maxRequestsPerConnection, closed, DropRanges);
     if (!ok || closed) break;
   }
   ::shutdown(sock, SHUT_RDWR);

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <random>
 #include <system_error>
+#include <vector>
 
 namespace puzzles_server {
 namespace {
@@ -68,6 +70,95 @@ bool ReadRegularFile(const fs::path& path, std::string& out) {
   return ok;
 }
 
+// A client may ask for parts of a file, but never for more than the file: at most a few parts,
+// none overlapping another. Anything else is answered with the whole file once (which a Range
+// header always allows), so no request can make the answer larger than the file.
+constexpr size_t kMaxRanges = 4;
+
+struct ByteRange {
+  size_t first = 0;
+  size_t last = 0;  // inclusive
+};
+
+enum class RangePlan { Whole, Parts, Unsatisfiable };
+
+RangePlan PlanRanges(const httplib::Request& req, size_t size, std::vector<ByteRange>& parts) {
+  httplib::Ranges asked;
+  // Without validators no If-Range can match, so the whole file is what it asks for.
+  if (!req.has_header("Range") || req.has_header("If-Range") ||
+      !httplib::detail::parse_range_header(req.get_header_value("Range"), asked)) {
+    return RangePlan::Whole;
+  }
+  for (const auto& [first, last] : asked) {
+    if (first < 0 && last < 0) return RangePlan::Whole;  // "bytes=-" names no range
+    if (size == 0) continue;
+    if (first < 0) {  // the last `last` bytes
+      if (last == 0) continue;
+      parts.push_back({size - std::min(static_cast<size_t>(last), size), size - 1});
+    } else if (static_cast<size_t>(first) < size) {  // parts past the end are left out
+      parts.push_back(
+          {static_cast<size_t>(first), last < 0 ? size - 1 : std::min(static_cast<size_t>(last), size - 1)});
+    }
+  }
+  if (parts.empty()) return RangePlan::Unsatisfiable;
+  if (parts.size() > kMaxRanges) return RangePlan::Whole;
+  std::vector<ByteRange> sorted = parts;
+  std::sort(sorted.begin(), sorted.end(),
+            [](const ByteRange& a, const ByteRange& b) { return a.first < b.first; });
+  for (size_t i = 1; i < sorted.size(); ++i) {
+    if (sorted[i].first <= sorted[i - 1].last) return RangePlan::Whole;
+  }
+  return RangePlan::Parts;
+}
+
+std::string ContentRange(const ByteRange& r, size_t size) {
+  return "bytes " + std::to_string(r.first) + "-" + std::to_string(r.last) + "/" + std::to_string(size);
+}
+
+std::string NewBoundary() {
+  thread_local std::mt19937_64 random{std::random_device{}()};
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string b = "puzzles_";
+  for (uint64_t v = random(), i = 0; i < 16; ++i, v >>= 4) b += kHex[v & 15];
+  return b;
+}
+
+// The file, or the parts of it the Range header asks for.
+void AnswerFile(std::string body, const char* type, const httplib::Request& req, httplib::Response& res) {
+  const size_t size = body.size();
+  std::vector<ByteRange> parts;
+  switch (PlanRanges(req, size, parts)) {
+    case RangePlan::Whole:
+      res.status = 200;
+      res.body = std::move(body);
+      res.set_header("Content-Type", type);
+      break;
+    case RangePlan::Unsatisfiable:
+      res.status = 416;
+      res.set_header("Content-Range", "bytes */" + std::to_string(size));
+      break;
+    case RangePlan::Parts:
+      res.status = 206;
+      if (parts.size() == 1) {
+        res.body = body.substr(parts[0].first, parts[0].last - parts[0].first + 1);
+        res.set_header("Content-Type", type);
+        res.set_header("Content-Range", ContentRange(parts[0], size));
+        break;
+      }
+      const std::string boundary = NewBoundary();
+      for (const ByteRange& r : parts) {
+        res.body += "--" + boundary + "\r\nContent-Type: " + type +
+                    "\r\nContent-Range: " + ContentRange(r, size) + "\r\n\r\n";
+        res.body.append(body, r.first, r.last - r.first + 1);
+        res.body += "\r\n";
+      }
+      res.body += "--" + boundary + "--\r\n";
+      res.set_header("Content-Type", "multipart/byteranges; boundary=" + boundary);
+      break;
+  }
+  res.set_header("Accept-Ranges", "bytes");
+}
+
 }  // namespace
 
 StaticFolder::StaticFolder(const std::string& root) {
@@ -85,7 +176,8 @@ std::optional<fs::path> StaticFolder::Resolve(std::string_view subPath) const {
   return real;
 }
 
-void StaticFolder::Serve(std::string_view subPath, const httplib::Request&, httplib::Response& res) const {
+void StaticFolder::Serve(std::string_view subPath, const httplib::Request& req,
+                         httplib::Response& res) const {
   if (!IsAcceptableName(subPath)) {
     res.status = 400;
     res.set_content("bad path", "text/plain; charset=utf-8");
@@ -97,8 +189,7 @@ void StaticFolder::Serve(std::string_view subPath, const httplib::Request&, http
     res.status = 404;
     return;
   }
-  res.body = std::move(body);
-  res.set_header("Content-Type", ContentType(*file));
+  AnswerFile(std::move(body), ContentType(*file), req, res);
 }
 
 }  // namespace puzzles_server

@@ -24,7 +24,9 @@ class StaticFolder {
   /// there is no such file inside the root.
   std::optional<std::filesystem::path> Resolve(std::string_view subPath) const;
 
-  /// Answers a GET or HEAD of `subPath`: the file, 404 when Resolve finds none.
+  /// Answers a GET or HEAD of `subPath`: the file, or the few disjoint parts of it that a Range
+  /// header asks for (the whole file for any other Range, 416 when none of it is there); 404 when
+  /// Resolve finds no file.
   void Serve(std::string_view subPath, const httplib::Request& req, httplib::Response& res) const;
 
  private:

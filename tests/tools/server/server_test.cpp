@@ -347,6 +347,69 @@ TEST_F(ServerTest, IdleAndTricklingClientsAreDroppedAndOthersServed) {
   trickler.join();
 }
 
+// A Range answer never carries more than the file: a few disjoint ranges are answered as asked,
+// anything that would repeat or multiply the file is answered with the whole file once.
+TEST_F(ServerTest, RangesAreLimitedToAFewDisjointOnes) {
+  constexpr size_t kSize = 64 * 1024;
+  std::string file(kSize, '\0');
+  for (size_t i = 0; i < kSize; ++i) file[i] = static_cast<char>('a' + i % 26);
+  std::ofstream(dir_ / "root" / "big.bin", std::ios::binary) << file;
+  httplib::Client& c = Start(BaseOptions());
+
+  auto repeat = [](const std::string& spec, int n) {
+    std::string h = "bytes=" + spec;
+    for (int i = 1; i < n; ++i) h += "," + spec;
+    return h;
+  };
+  std::string distinct = "bytes=0-0";
+  for (int i = 1; i < 300; ++i) distinct += "," + std::to_string(2 * i) + "-" + std::to_string(2 * i);
+
+  struct Case {
+    std::string range;
+    int status;
+    std::string body;          // the whole answer, when one part
+    std::string contentRange;  // "" when there is none
+  };
+  const std::string size = std::to_string(kSize);
+  const std::vector<Case> cases = {
+      {repeat("0-" + std::to_string(kSize - 1), 300), 200, file, ""},
+      {repeat("-" + size, 300), 200, file, ""},
+      {distinct, 200, file, ""},
+      {"bytes=0-9,5-14", 200, file, ""},             // overlapping
+      {"bytes=0-0,2-2,4-4,6-6,8-8", 200, file, ""},  // more than a few
+      {"bytes=-", 200, file, ""},                    // no range at all
+      {"bytes=0-9", 206, file.substr(0, 10), "bytes 0-9/" + size},
+      {"bytes=-5", 206, file.substr(kSize - 5),
+       "bytes " + std::to_string(kSize - 5) + "-" + std::to_string(kSize - 1) + "/" + size},
+      {"bytes=65530-", 206, file.substr(65530), "bytes 65530-65535/" + size},
+      {"bytes=65530-9999999", 206, file.substr(65530), "bytes 65530-65535/" + size},
+      {"bytes=0-", 206, file, "bytes 0-65535/" + size},
+      {"bytes=70000-", 416, "", "bytes */" + size},
+      {"bytes=70000-,0-3", 206, file.substr(0, 4), "bytes 0-3/" + size},  // the unsatisfiable one is left out
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.range.substr(0, 60));
+    auto res = c.Get("/res/big.bin", {{"Range", k.range}});
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, k.status);
+    EXPECT_LE(res->body.size(), kSize);
+    EXPECT_TRUE(res->body == k.body) << res->body.size() << " bytes";
+    EXPECT_EQ(res->get_header_value("Content-Range"), k.contentRange);
+  }
+
+  // Two disjoint ranges: one multipart answer holding each part once.
+  auto res = c.Get("/res/big.bin", {{"Range", "bytes=0-9,100-109"}});
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 206);
+  EXPECT_EQ(res->get_header_value("Content-Type").rfind("multipart/byteranges; boundary=", 0), 0u);
+  EXPECT_NE(res->body.find("Content-Range: bytes 0-9/" + size + "\r\n\r\n" + file.substr(0, 10) + "\r\n"),
+            std::string::npos);
+  EXPECT_NE(
+      res->body.find("Content-Range: bytes 100-109/" + size + "\r\n\r\n" + file.substr(100, 10) + "\r\n"),
+      std::string::npos);
+  EXPECT_LT(res->body.size(), 1000u);
+}
+
 TEST_F(ServerTest, StartFailsCleanly) {
   Options missingRoot = BaseOptions();
   missingRoot.root = (dir_ / "absent").string();
