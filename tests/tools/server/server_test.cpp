@@ -410,6 +410,53 @@ TEST_F(ServerTest, RangesAreLimitedToAFewDisjointOnes) {
   EXPECT_LT(res->body.size(), 1000u);
 }
 
+// A log record is a few hundred bytes; a request far larger is refused before it is held whole.
+TEST_F(ServerTest, OversizedRequestsAreRefused) {
+  httplib::Client& c = Start(BaseOptions());
+  const std::string huge(1 << 20, 'x');
+  httplib::MultipartFormDataItems items = {{"action", "Referrer", "", ""}, {"Referrer", huge, "", ""}};
+  auto multipart = c.Post("/log", items);
+  ASSERT_TRUE(multipart);
+  EXPECT_EQ(multipart->status, 413);
+  auto form = c.Post("/log", httplib::Params{{"action", "Referrer"}, {"Referrer", huge}});
+  ASSERT_TRUE(form);
+  EXPECT_EQ(form->status, 413);
+
+  // A body without a length, in chunks, is not taken at all.
+  RawConnection chunked(server_->Port());
+  ASSERT_TRUE(
+      chunked.Send("POST /log HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n"
+                   "Content-Type: application/x-www-form-urlencoded\r\n\r\n"));
+  const std::string chunk = "4000\r\n" + std::string(0x4000, 'y') + "\r\n";
+  for (int i = 0; i < 64 && chunked.Send(chunk); ++i) {
+  }
+  const auto chunkedAnswer = chunked.ReadUntilClosed(std::chrono::seconds(5));
+  ASSERT_TRUE(chunkedAnswer);
+  EXPECT_EQ(chunkedAnswer->rfind("HTTP/1.1 411", 0), 0u) << chunkedAnswer->substr(0, 80);
+
+  // Endless headers are cut off too.
+  RawConnection headers(server_->Port());
+  ASSERT_TRUE(headers.Send("GET /time HTTP/1.1\r\nHost: x\r\n"));
+  const std::string line = "X-Pad: " + std::string(1000, 'z') + "\r\n";
+  for (int i = 0; i < 1000 && headers.Send(line); ++i) {
+  }
+  const auto headersAnswer = headers.ReadUntilClosed(std::chrono::seconds(5));
+  ASSERT_TRUE(headersAnswer);
+  EXPECT_EQ(headersAnswer->find("HTTP/1.1 200"), std::string::npos);
+
+  // A long but real record is kept, and none of the refused ones.
+  const std::string longEntry(32 * 1024, 'e');
+  items = {{"action", "Referrer", "", ""}, {"Referrer", longEntry, "", ""}};
+  auto ok = c.Post("/log", items);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(ok->status, 200);
+  std::ifstream in(dir_ / "data" / puzzles_server::kLogPostsFile);
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(nlohmann::json::parse(lines[0])["fields"]["Referrer"], longEntry);
+}
+
 TEST_F(ServerTest, StartFailsCleanly) {
   Options missingRoot = BaseOptions();
   missingRoot.root = (dir_ / "absent").string();
