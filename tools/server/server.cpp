@@ -8,13 +8,12 @@
 #include <charconv>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
 #include <utility>
 
 #include "engine/core/log.h"
+#include "tools/server/line_log.h"
 #include "tools/server/static_folder.h"
 
 namespace puzzles_server {
@@ -110,7 +109,6 @@ struct Server::Impl {
   explicit Impl(const ConnectionLimits& limits) : http(limits) {}
   GuardedHttp http;
   std::thread thread;
-  std::mutex postsMutex;  // handlers run on a pool; one line per post must stay whole
   std::atomic<bool> loopEnded{false};
 };
 
@@ -162,9 +160,10 @@ bool Server::Start() {
     res.set_content(it->second, kText);
   });
 
-  const std::filesystem::path postsPath = std::filesystem::path(options_.data) / kLogPostsFile;
-  std::mutex* postsMutex = &impl->postsMutex;
-  http.Post("/log", [postsPath, postsMutex](const httplib::Request& req, httplib::Response& res) {
+  // Handlers run on a pool; the log keeps each post's line whole.
+  auto posts =
+      std::make_shared<LineLog>(std::filesystem::path(options_.data) / kLogPostsFile, options_.logWriter);
+  http.Post("/log", [posts](const httplib::Request& req, httplib::Response& res) {
     nlohmann::json fields = nlohmann::json::object();
     for (const auto& [name, value] : req.params) {
       if (!fields.contains(name)) fields[name] = value;  // a repeated field keeps its first value
@@ -175,12 +174,7 @@ bool Server::Start() {
     nlohmann::json line = {{"time", NowSeconds()}, {"fields", fields}};
     // Bytes that are not UTF-8 must not stop the post from being kept.
     const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    std::lock_guard<std::mutex> lock(*postsMutex);
-    std::ofstream out(postsPath, std::ios::app | std::ios::binary);
-    out << text << '\n';
-    out.flush();
-    if (!out) {
-      eng::LogError("puzzles_server: cannot append to " + postsPath.string());
+    if (!posts->Append(text)) {
       res.status = 500;
       res.set_content("not recorded", kText);
       return;

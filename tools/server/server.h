@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tools/server/guarded_http.h"
+#include "tools/server/line_log.h"
 
 namespace puzzles_server {
 
@@ -29,6 +30,9 @@ struct Options {
   /// Connections served at once: enough that a few clients that stall until their deadline leave
   /// the game and a browser room.
   size_t workers = 64;
+  /// Stands in for write(2) when a log post is appended (tests make it fail part-way); empty:
+  /// write(2).
+  LineLog::Writer logWriter;
 };
 
 /// Reads the tool's arguments (without the program name):

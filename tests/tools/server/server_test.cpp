@@ -231,6 +231,51 @@ TEST_F(ServerTest, LogPostThatCannotBeKeptFails) {
   EXPECT_TRUE(capture.Contains("cannot append")) << capture.Text();
 }
 
+// A disk that fills up takes part of a line; the post fails and the file keeps whole lines only,
+// so the next post is a line of its own.
+TEST_F(ServerTest, AWriteThatFallsShortLeavesNoPartLine) {
+  Options o = BaseOptions();
+  std::atomic<int> writes{0};
+  o.logWriter = [&writes](int fd, const void* data, size_t size) -> ssize_t {
+    if (writes++ == 1) return ::write(fd, data, size / 2);  // the second post meets a full disk
+    return ::write(fd, data, size);
+  };
+  httplib::Client& c = Start(o);
+  eng::LogCapture capture;
+  const std::vector<std::pair<std::string, int>> posts = {{"first", 200}, {"cut", 500}, {"after", 200}};
+  for (const auto& [entry, status] : posts) {
+    auto res = c.Post("/log", httplib::Params{{"action", "Referrer"}, {"Referrer", entry}});
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, status) << entry;
+  }
+  EXPECT_TRUE(capture.Contains("cannot append")) << capture.Text();
+
+  std::ifstream in(dir_ / "data" / puzzles_server::kLogPostsFile, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::string> referrers;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    const auto j = nlohmann::json::parse(line, nullptr, false);
+    ASSERT_FALSE(j.is_discarded()) << line;
+    referrers.push_back(j["fields"]["Referrer"]);
+  }
+  EXPECT_EQ(referrers, (std::vector<std::string>{"first", "after"}));
+  EXPECT_EQ(text.back(), '\n');
+}
+
+// A line left unfinished by an earlier run (a crash mid-write) is ended before the next record.
+TEST(LineLogTest, ARecordNeverJoinsAnUnfinishedLine) {
+  const fs::path file = fs::temp_directory_path() / ("line_log_" + std::to_string(::getpid()) + ".jsonl");
+  std::ofstream(file, std::ios::binary) << "{\"whole\":1}\n{\"cut";
+  puzzles_server::LineLog log(file);
+  EXPECT_TRUE(log.Append(R"({"next":2})"));
+  EXPECT_TRUE(log.Append(R"({"next":3})"));
+  std::ifstream in(file, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "{\"whole\":1}\n{\"cut\n{\"next\":2}\n{\"next\":3}\n");
+  fs::remove(file);
+}
+
 TEST_F(ServerTest, RefusesPathsOutsideTheStaticFolder) {
   httplib::Client& c = Start(BaseOptions());
   for (const char* path : {"/res/../secret.txt", "/res/Android/../../secret.txt", "/res/%2e%2e/secret.txt",
