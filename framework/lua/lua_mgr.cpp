@@ -7,6 +7,7 @@
 
 #include "common/appface/app_face.h"
 #include "engine/core/log.h"
+#include "framework/lua/lua_pattern.h"
 #include "framework/res/res_types.h"
 
 // Lua raises errors with longjmp: the C functions below keep every C++ object inside helper
@@ -93,6 +94,9 @@ setmetatable = function(t, mt)
 end
 )lua";
 
+void ChargePatternSteps(lua_State* L, int64_t steps) { EnvOf(L)->ChargeSteps(L, steps); }
+constexpr PatternBudget kPatternBudget{&ChargePatternSteps};
+
 // Makes a table and answers its registry reference; run protected, as both steps allocate.
 int MakeTableRef(lua_State* L) {
   lua_newtable(L);
@@ -119,14 +123,21 @@ void* LuaEnv::Allocate(void* ud, void* ptr, size_t osize, size_t nsize) {
 void LuaEnv::CountHook(lua_State* L, lua_Debug*) {
   LuaEnv* env = EnvOf(L);
   env->executed_ += kHookStep;
-  if (env->executed_ > env->instructionLimit_) {
-    // From now on every instruction fails, on this thread and the main one: with a fixed step,
-    // a loop around pcall could otherwise always be caught at the same place inside the pcall.
-    lua_sethook(L, &LuaEnv::CountHook, LUA_MASKCOUNT, 1);
-    lua_sethook(env->L_, &LuaEnv::CountHook, LUA_MASKCOUNT, 1);
-    luaL_error(L, "script stopped: more than %d million instructions",
-               static_cast<int>(env->instructionLimit_ / 1'000'000));
-  }
+  if (env->executed_ > env->instructionLimit_) env->StopRun(L, "");
+}
+
+void LuaEnv::ChargeSteps(lua_State* L, int64_t steps) {
+  executed_ += steps;
+  if (executed_ > instructionLimit_) StopRun(L, " (string pattern matching)");
+}
+
+void LuaEnv::StopRun(lua_State* L, const char* where) {
+  // From now on every instruction fails, on this thread and the main one: with a fixed step,
+  // a loop around pcall could otherwise always be caught at the same place inside the pcall.
+  lua_sethook(L, &LuaEnv::CountHook, LUA_MASKCOUNT, 1);
+  lua_sethook(L_, &LuaEnv::CountHook, LUA_MASKCOUNT, 1);
+  luaL_error(L, "script stopped: more than %d million instructions%s",
+             static_cast<int>(instructionLimit_ / 1'000'000), where);
 }
 
 LuaEnv::LuaEnv() {
@@ -154,6 +165,11 @@ void LuaEnv::OpenSandbox() {
     luaL_requiref(L, lib.name, lib.func, 1);
     lua_pop(L, 1);
   }
+
+  // Pattern matching whose backtracking counts against the budget.
+  lua_getglobal(L, LUA_STRLIBNAME);
+  OpenCountedPatterns(L, &kPatternBudget);
+  lua_pop(L, 1);
 
   // os: only the clocks. The full library stays out of reach (not global, not in package.loaded).
   luaopen_os(L);             // full os table

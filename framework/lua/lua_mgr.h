@@ -13,7 +13,10 @@
 // Runaway scripts: each top-level run may execute at most InstructionLimit() VM instructions
 // (50 million by default, well under a second) and the environment may hold at most
 // MemoryLimit() bytes (64 MiB by default); past either the script fails with a Lua error, which
-// is logged like every other script error. Nothing is thrown to the caller. Main thread only.
+// is logged like every other script error. String pattern matching (find, match, gmatch, gsub)
+// backtracks inside one library call, out of the VM's sight, so its steps are counted against
+// the same limit, one step as one instruction (framework/lua/lua_pattern.h says what a step is).
+// Nothing is thrown to the caller. Main thread only.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -61,11 +64,17 @@ class LuaEnv {
   void SetMemoryLimit(size_t limit) { memoryLimit_ = limit; }
   size_t MemoryUsed() const { return memoryUsed_; }
 
+  /// Counts `steps` of work a C function did for the running script as that many instructions;
+  /// past the limit it raises the limit's Lua error from L (and does not return).
+  void ChargeSteps(lua_State* L, int64_t steps);
+
  private:
   static constexpr int kHookStep = 1000;  ///< instructions between two budget checks
 
   static void* Allocate(void* ud, void* ptr, size_t osize, size_t nsize);
   static void CountHook(lua_State* L, lua_Debug* ar);
+  /// The budget is spent: every instruction from now on fails, and so does this one.
+  void StopRun(lua_State* L, const char* where);
   void OpenSandbox();
 
   lua_State* L_ = nullptr;

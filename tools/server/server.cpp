@@ -3,17 +3,18 @@
 #include <httplib.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
 #include <utility>
 
 #include "engine/core/log.h"
+#include "tools/server/line_log.h"
+#include "tools/server/static_folder.h"
 
 namespace puzzles_server {
 namespace {
@@ -30,6 +31,24 @@ bool ParseNumber(const std::string& s, T& out) {
 long long NowSeconds() {
   using namespace std::chrono;
   return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+
+// A request's path as a log line may show it: control bytes (decoded from %XX) escaped again, so
+// that no request can end the line or forge another.
+std::string Printable(const std::string& path) {
+  std::string out;
+  for (const char c : path) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b == 0x7f) {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      out += '%';
+      out += kHex[b >> 4];
+      out += kHex[b & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -87,9 +106,9 @@ std::optional<Options> ParseArgs(const std::vector<std::string>& args) {
 }
 
 struct Server::Impl {
-  httplib::Server http;
+  explicit Impl(const ConnectionLimits& limits) : http(limits) {}
+  GuardedHttp http;
   std::thread thread;
-  std::mutex postsMutex;  // handlers run on a pool; one line per post must stay whole
   std::atomic<bool> loopEnded{false};
 };
 
@@ -102,15 +121,21 @@ bool Server::Start() {
     eng::LogError("puzzles_server: already running");
     return false;
   }
-  auto impl = std::make_unique<Impl>();
-  httplib::Server& http = impl->http;
-  // Stop() waits for the connections a client keeps open; the game's few requests gain nothing
-  // from long keep-alives, and a stopping server should not hang for the library's 5 s default.
-  http.set_keep_alive_timeout(1);
+  auto impl = std::make_unique<Impl>(options_.connection);
+  GuardedHttp& http = impl->http;
+  const size_t workers = std::max<size_t>(options_.workers, 1);
+  http.new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
 
-  if (!options_.root.empty() && !http.set_mount_point("/res", options_.root)) {
-    eng::LogError("puzzles_server: static folder not found: " + options_.root);
-    return false;
+  if (!options_.root.empty()) {
+    auto folder = std::make_shared<const StaticFolder>(options_.root);
+    if (!folder->Valid()) {
+      eng::LogError("puzzles_server: static folder not found: " + options_.root);
+      return false;
+    }
+    // [\s\S]: a decoded newline must reach the handler to be refused, not fall through to 404.
+    http.Get(R"(/res/([\s\S]+))", [folder](const httplib::Request& req, httplib::Response& res) {
+      folder->Serve(req.matches[1].str(), req, res);
+    });
   }
 
   // The game parses the whole body as a number, so no newline follows it.
@@ -135,9 +160,10 @@ bool Server::Start() {
     res.set_content(it->second, kText);
   });
 
-  const std::filesystem::path postsPath = std::filesystem::path(options_.data) / kLogPostsFile;
-  std::mutex* postsMutex = &impl->postsMutex;
-  http.Post("/log", [postsPath, postsMutex](const httplib::Request& req, httplib::Response& res) {
+  // Handlers run on a pool; the log keeps each post's line whole.
+  auto posts =
+      std::make_shared<LineLog>(std::filesystem::path(options_.data) / kLogPostsFile, options_.logWriter);
+  http.Post("/log", [posts](const httplib::Request& req, httplib::Response& res) {
     nlohmann::json fields = nlohmann::json::object();
     for (const auto& [name, value] : req.params) {
       if (!fields.contains(name)) fields[name] = value;  // a repeated field keeps its first value
@@ -148,12 +174,7 @@ bool Server::Start() {
     nlohmann::json line = {{"time", NowSeconds()}, {"fields", fields}};
     // Bytes that are not UTF-8 must not stop the post from being kept.
     const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    std::lock_guard<std::mutex> lock(*postsMutex);
-    std::ofstream out(postsPath, std::ios::app | std::ios::binary);
-    out << text << '\n';
-    out.flush();
-    if (!out) {
-      eng::LogError("puzzles_server: cannot append to " + postsPath.string());
+    if (!posts->Append(text)) {
       res.status = 500;
       res.set_content("not recorded", kText);
       return;
@@ -169,7 +190,7 @@ bool Server::Start() {
   });
 
   http.set_logger([](const httplib::Request& req, const httplib::Response& res) {
-    eng::LogInfo(req.method + " " + req.path + " " + std::to_string(res.status));
+    eng::LogInfo(req.method + " " + Printable(req.path) + " " + std::to_string(res.status));
   });
 
   const int port = options_.port == 0
@@ -180,6 +201,7 @@ bool Server::Start() {
     return false;
   }
   port_ = port;
+  http.WidenBacklog();
   // The socket already listens, so clients may connect before this thread accepts.
   impl->thread = std::thread([i = impl.get()] {
     i->http.listen_after_bind();
@@ -200,6 +222,7 @@ void Server::Wait() {
 
 void Server::Stop() {
   if (!impl_) return;
+  impl_->http.Interrupt();
   impl_->http.stop();
   if (impl_->thread.joinable()) impl_->thread.join();
   impl_.reset();

@@ -2,11 +2,15 @@
 // The local stand-in for the game's web services: network time, the interstitial gap text, named
 // experiment texts, the log form post and a static folder for resource updates. The tool and the
 // tests run the same server; tests start it on a free loopback port.
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "tools/server/guarded_http.h"
+#include "tools/server/line_log.h"
 
 namespace puzzles_server {
 
@@ -21,6 +25,14 @@ struct Options {
   long long timeOffset = 0;                        ///< Seconds added to the clock /time answers.
   /// When set, /time answers this text as is instead of the clock (fixed readings, bad answers).
   std::optional<std::string> timeText;
+  /// Deadlines and time-outs for each connection; tests shorten them.
+  ConnectionLimits connection;
+  /// Connections served at once: enough that a few clients that stall until their deadline leave
+  /// the game and a browser room.
+  size_t workers = 64;
+  /// Stands in for write(2) when a log post is appended (tests make it fail part-way); empty:
+  /// write(2).
+  LineLog::Writer logWriter;
 };
 
 /// Reads the tool's arguments (without the program name):

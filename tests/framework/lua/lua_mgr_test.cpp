@@ -160,6 +160,16 @@ TEST_F(LuaTest, RunawayScriptsAreStoppedAndTheEnvironmentStaysUsable) {
       "while true do xpcall(function() while true do end end, function() while true do end end) end",
       "local function f() return f() end f()",  // a proper tail call never overflows
       "local t = {} while true do t[1] = 1 end",
+      // Pattern matching backtracks or scans inside one library call, out of the VM's count: the
+      // standard library takes seconds to minutes over each of these.
+      "local s = ('a'):rep(200); s:find(('a-'):rep(4) .. 'b')",
+      "local s = ('a'):rep(200); s:match(('a*'):rep(4) .. 'b')",
+      "local s = ('a'):rep(300); for x in s:gmatch('(.-)(.-)(.-)b') do end",
+      "local s = ('a'):rep(200); s:gsub(('a-'):rep(4) .. 'b', 'x')",
+      "local s = ('('):rep(50000); s:find('%b()')",
+      "local s = ('a'):rep(3000); s:find('(.*)%1%1b')",
+      "local s = ('a'):rep(100000); s:find(('a'):rep(5000) .. 'b', 1, true)",
+      "local s, p = ('a'):rep(200), ('a-'):rep(4) .. 'b' while true do pcall(string.find, s, p) end",
   };
   LuaEnv env;
   env.SetInstructionLimit(2'000'000);
