@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/runtime/object_state.h"
+#include "engine/text/unicode.h"
 
 namespace app {
 
@@ -15,7 +16,17 @@ using nlohmann::json;
 
 namespace {
 
-std::string Fail(const std::string& why) { return json{{"ok", false}, {"error", why}}.dump(); }
+// Answers echo what the command named (paths, keys, stored texts); bytes that are not UTF-8
+// are shown as U+FFFD rather than stopping the answer.
+std::string Answer(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+std::string Fail(const std::string& why) { return Answer(json{{"ok", false}, {"error", why}}); }
+
+bool IsUtf8(const std::string& s) {
+  bool valid = true;
+  eng::DecodeUtf8(s, &valid);
+  return valid;
+}
 
 bool ParseFloat(const std::string& s, float& out) {
   if (s.empty()) return false;
@@ -63,17 +74,16 @@ std::string Automation::Handle(const std::string& line) {
   const std::string& cmd = w[0];
   eng::Time& time = engine_.GetWorld().GetTime();
   auto frameAnswer = [&] {
-    return json{{"ok", true}, {"frame", time.frameCount}, {"time", time.time}}.dump();
+    return Answer(json{{"ok", true}, {"frame", time.frameCount}, {"time", time.time}});
   };
   // A program that is quitting runs no more frames: say so rather than report steps that did
   // not happen. The console ends after this answer.
   auto quitAnswer = [&] {
-    return json{
-        {"ok", false},
-        {"error", "the program has quit; no frame ran after frame " + std::to_string(time.frameCount)},
-        {"frame", time.frameCount},
-        {"time", time.time}}
-        .dump();
+    return Answer(
+        json{{"ok", false},
+             {"error", "the program has quit; no frame ran after frame " + std::to_string(time.frameCount)},
+             {"frame", time.frameCount},
+             {"time", time.time}});
   };
 
   if (cmd == "step") {
@@ -103,9 +113,8 @@ std::string Automation::Handle(const std::string& line) {
   }
   if (cmd == "size") {
     if (w.size() != 1) return Fail("usage: size");
-    return json{
-        {"ok", true}, {"width", engine_.Config().renderWidth}, {"height", engine_.Config().renderHeight}}
-        .dump();
+    return Answer(json{
+        {"ok", true}, {"width", engine_.Config().renderWidth}, {"height", engine_.Config().renderHeight}});
   }
   if (cmd == "press" || cmd == "move" || cmd == "release") {
     float x = 0, y = 0;
@@ -118,7 +127,7 @@ std::string Automation::Handle(const std::string& line) {
     e.y = y;
     engine_.GetPointer().Inject(e);
     engine_.Frame();
-    return json{{"ok", true}}.dump();
+    return Answer(json{{"ok", true}});
   }
   if (cmd == "click" || cmd == "get") {
     // The path is the rest of the line: object names may hold spaces ("LevelItem (3)").
@@ -139,7 +148,7 @@ std::string Automation::Handle(const std::string& line) {
       if (st.text) j["text"] = *st.text;
       if (st.fill) j["fill"] = *st.fill;
       if (st.sprite) j["sprite"] = *st.sprite;
-      return j.dump();
+      return Answer(j);
     }
     if (!st.isScreenControl) return Fail("'" + o->FullPath() + "' is not a screen control");
     if (!o->ActiveInHierarchy()) return Fail("'" + o->FullPath() + "' is not visible");
@@ -152,7 +161,7 @@ std::string Automation::Handle(const std::string& line) {
     e.type = eng::PointerEvent::Type::Release;
     engine_.GetPointer().Inject(e);
     engine_.Frame();
-    return json{{"ok", true}, {"x", st.screen.x}, {"y", st.screen.y}}.dump();
+    return Answer(json{{"ok", true}, {"x", st.screen.x}, {"y", st.screen.y}});
   }
   if (cmd == "screen") {
     float x = 0, y = 0, z = 0;
@@ -160,7 +169,7 @@ std::string Automation::Handle(const std::string& line) {
       return Fail("usage: screen X Y Z");
     auto p = eng::WorldToRender(engine_, {x, y, z});
     if (!p) return Fail("there is no active camera");
-    return json{{"ok", true}, {"x", p->x}, {"y", p->y}}.dump();
+    return Answer(json{{"ok", true}, {"x", p->x}, {"y", p->y}});
   }
   if (cmd == "prefs") {
     eng::KvStore& kv = engine_.Store();
@@ -185,14 +194,18 @@ std::string Automation::Handle(const std::string& line) {
           j["value"] = nullptr;
           break;
       }
-      return j.dump();
+      return Answer(j);
     }
     if (w.size() >= 4 && w[1] == "set") {
       const std::string& key = w[2];
       const std::string& type = w[3];
+      // Stored texts are read back into JSON answers and by the game: keep them UTF-8.
+      if (!IsUtf8(key)) return Fail("the key is not valid UTF-8");
       if (type == "string") {
-        kv.SetString(key, RestAfterWords(line, 4));
-        return json{{"ok", true}}.dump();
+        const std::string value = RestAfterWords(line, 4);
+        if (!IsUtf8(value)) return Fail("the value is not valid UTF-8; nothing was stored");
+        kv.SetString(key, value);
+        return Answer(json{{"ok", true}});
       }
       if (w.size() != 5) return Fail("usage: prefs set KEY int|float|string VALUE");
       if (type == "int") {
@@ -200,44 +213,44 @@ std::string Automation::Handle(const std::string& line) {
         if (!ParseLong(w[4], v) || v < INT32_MIN || v > INT32_MAX)
           return Fail("not a 32-bit integer: " + w[4]);
         kv.SetInt(key, static_cast<int>(v));
-        return json{{"ok", true}}.dump();
+        return Answer(json{{"ok", true}});
       }
       if (type == "float") {
         float v = 0;
         if (!ParseFloat(w[4], v)) return Fail("not a number: " + w[4]);
         kv.SetFloat(key, v);
-        return json{{"ok", true}}.dump();
+        return Answer(json{{"ok", true}});
       }
     }
     return Fail("usage: prefs get KEY | prefs set KEY int|float|string VALUE");
   }
   if (cmd == "scene") {
     if (w.size() != 1) return Fail("usage: scene");
-    return json{{"ok", true}, {"scene", engine_.GetWorld().ActiveSceneName()}}.dump();
+    return Answer(json{{"ok", true}, {"scene", engine_.GetWorld().ActiveSceneName()}});
   }
   if (cmd == "load") {
     if (w.size() != 2) return Fail("usage: load NAME");
     if (!engine_.Scenes().LoadScene(w[1])) return Fail("the scene '" + w[1] + "' does not load");
     engine_.Frame();
-    return json{{"ok", true}, {"scene", engine_.GetWorld().ActiveSceneName()}}.dump();
+    return Answer(json{{"ok", true}, {"scene", engine_.GetWorld().ActiveSceneName()}});
   }
   if (cmd == "screenshot") {
     if (w.size() != 2) return Fail("usage: screenshot FILE");
     engine_.Draw();
     if (!engine_.Screenshot(w[1])) return Fail("cannot write '" + w[1] + "'");
-    return json{{"ok", true}, {"file", w[1]}}.dump();
+    return Answer(json{{"ok", true}, {"file", w[1]}});
   }
   if (cmd == "hash") {
     if (w.size() != 1) return Fail("usage: hash");
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx",
                   static_cast<unsigned long long>(eng::StateHash(engine_.GetWorld())));
-    return json{{"ok", true}, {"hash", hex}, {"objects", engine_.GetWorld().ObjectCount()}}.dump();
+    return Answer(json{{"ok", true}, {"hash", hex}, {"objects", engine_.GetWorld().ObjectCount()}});
   }
   if (cmd == "quit") {
     if (w.size() != 1) return Fail("usage: quit");
     quit_ = true;
-    return json{{"ok", true}}.dump();
+    return Answer(json{{"ok", true}});
   }
   return Fail("unknown command '" + cmd + "'");
 }
@@ -249,7 +262,14 @@ int RunAutomation(eng::Engine& engine, std::istream& in, std::ostream& out) {
   // terms, say): a program that is quitting must end.
   while (!a.QuitRequested() && !engine.QuitRequested() && std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    out << a.Handle(line) << '\n' << std::flush;
+    std::string answer;
+    try {
+      answer = a.Handle(line);
+    } catch (const std::exception& e) {
+      // A command that throws must not end the program and lose what it has not committed.
+      answer = Fail(std::string("the command failed: ") + e.what());
+    }
+    out << answer << '\n' << std::flush;
   }
   return 0;
 }

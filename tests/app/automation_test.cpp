@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "engine/store/kv_store.h"
 #include "tests/app/app_process.h"
 
 namespace apptest {
@@ -106,6 +107,57 @@ TEST(AutomationConsole, BadCommandsAreAnsweredWithErrorsNeverACrash) {
   }
   EXPECT_EQ(app.Send("scene")["scene"], "Showcase") << "still alive and unchanged";
   EXPECT_EQ(app.Send("prefs get k")["type"], "none") << "failed writes wrote nothing";
+}
+
+// Object names, keys and stored texts are echoed into the answers, so bytes that are not UTF-8
+// must neither stop an answer nor reach the store.
+TEST(AutomationConsole, BytesThatAreNotUtf8AreAnsweredAndNeverStored) {
+  TempDir data;
+  {
+    // A text stored with such bytes by some earlier program still reads back.
+    eng::KvStore kv;
+    ASSERT_TRUE(kv.Open((data.path / "prefs.db").string()));
+    kv.SetString("old", "caf\xe9");
+    ASSERT_TRUE(kv.Commit());
+  }
+  AppProcess app({"--scene", "Showcase", "--data-dir", data.path.string()});
+  ASSERT_TRUE(app.Send("prefs set coins int 5")["ok"]) << "set before the bad lines, not yet committed";
+  const std::string bad = "\xff\xfe\xc3(";
+  struct Case {
+    std::string command;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"get " + bad, false},
+      {"get Nope/" + bad + "/Label", false},
+      {"click " + bad, false},
+      {"load " + bad, false},
+      {"screenshot " + (data.path / (bad + ".png")).string(), true},
+      {"prefs get " + bad, true},
+      {bad, false},
+      {"step " + bad, false},
+      {"prefs set name string Ada " + bad, false},
+      {"prefs set " + bad + " int 1", false},
+      {"prefs set " + bad + " string x", false},
+  };
+  for (const Case& c : cases) {
+    const std::string line = app.Raw(c.command);
+    auto j = json::parse(line, nullptr, false);
+    ASSERT_FALSE(j.is_discarded()) << "answered with one JSON line: " << c.command << " -> " << line;
+    EXPECT_EQ(j.value("ok", !c.ok), c.ok) << c.command << " -> " << line;
+  }
+  EXPECT_EQ(app.Send("prefs get name")["type"], "none") << "nothing half-valid was stored";
+  EXPECT_EQ(app.Send("prefs get " + bad)["type"], "none");
+  json j = app.Send("prefs get old");
+  EXPECT_EQ(j["type"], "string") << j;
+  EXPECT_EQ(j["value"], "caf\xef\xbf\xbd") << "shown with U+FFFD in place of the bad byte";
+  EXPECT_EQ(app.Send("prefs get coins")["value"], 5) << "still alive with what was set before";
+  EXPECT_TRUE(app.Send("quit")["ok"]);
+  EXPECT_EQ(app.Wait(), 0);
+  eng::KvStore kv;
+  ASSERT_TRUE(kv.Open((data.path / "prefs.db").string()));
+  EXPECT_EQ(kv.GetInt("coins"), 5) << "the change made before the bad lines was kept";
+  EXPECT_FALSE(kv.HasKey("name"));
 }
 
 // Declining the privacy terms quits the game: the console answers the command that did it, then
