@@ -1,5 +1,6 @@
 #include "app/automation.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/scene.h"
 #include "engine/runtime/object_state.h"
 #include "engine/text/unicode.h"
 
@@ -15,6 +17,11 @@ namespace app {
 using nlohmann::json;
 
 namespace {
+
+// One command runs at most ten minutes of game time, so a slip of the keyboard ("step
+// 1000000") cannot keep the console busy for hours; a script steps again for more.
+constexpr long kMaxCommandFrames = 36000;
+constexpr int kMaxWaitSeconds = 600;
 
 // Answers echo what the command named (paths, keys, stored texts); bytes that are not UTF-8
 // are shown as U+FFFD rather than stopping the answer.
@@ -88,8 +95,9 @@ std::string Automation::Handle(const std::string& line) {
 
   if (cmd == "step") {
     long n = 1;
-    if (w.size() > 2 || (w.size() == 2 && (!ParseLong(w[1], n) || n < 0 || n > 1000000)))
-      return Fail("usage: step N (0 to 1000000 frames)");
+    if (w.size() > 2 || (w.size() == 2 && (!ParseLong(w[1], n) || n < 0 || n > kMaxCommandFrames)))
+      return Fail("usage: step N (0 to " + std::to_string(kMaxCommandFrames) +
+                  " frames; step again for more)");
     for (long i = 0; i < n; i++) {
       if (engine_.QuitRequested()) return quitAnswer();
       engine_.Frame();
@@ -98,15 +106,18 @@ std::string Automation::Handle(const std::string& line) {
   }
   if (cmd == "wait") {
     float s = 0;
-    if (w.size() != 2 || !ParseFloat(w[1], s) || s < 0 || s > 36000)
-      return Fail("usage: wait SECONDS (0 to 36000)");
+    if (w.size() != 2 || !ParseFloat(w[1], s) || s < 0 || s > kMaxWaitSeconds)
+      return Fail("usage: wait SECONDS (0 to " + std::to_string(kMaxWaitSeconds) + "; wait again for more)");
     double until = time.time + s - 1e-6;
-    // Game time stands still at time scale 0: give up after the real-time equivalent of 10x.
+    // Game time stands still at time scale 0 and crawls when it is small: give up after the
+    // real-time equivalent of 10x, and never run more frames than a step may.
     long limit = static_cast<long>(std::ceil(s / time.fixedFrameTime)) * 10 + 10;
+    limit = std::min(limit, kMaxCommandFrames);
     for (long i = 0; time.time < until; i++) {
       if (engine_.QuitRequested()) return quitAnswer();
       if (i >= limit)
-        return Fail("game time is not advancing (time scale " + std::to_string(time.timeScale) + ")");
+        return Fail("game time is not advancing (time scale " + std::to_string(time.timeScale) +
+                    "): " + std::to_string(i) + " frames ran");
       engine_.Frame();
     }
     return frameAnswer();
@@ -230,6 +241,7 @@ std::string Automation::Handle(const std::string& line) {
   }
   if (cmd == "load") {
     if (w.size() != 2) return Fail("usage: load NAME");
+    if (!eng::IsSceneName(w[1])) return Fail("'" + w[1] + "' is not a scene name");
     if (!engine_.Scenes().LoadScene(w[1])) return Fail("the scene '" + w[1] + "' does not load");
     engine_.Frame();
     return Answer(json{{"ok", true}, {"scene", engine_.GetWorld().ActiveSceneName()}});
@@ -237,7 +249,8 @@ std::string Automation::Handle(const std::string& line) {
   if (cmd == "screenshot") {
     if (w.size() != 2) return Fail("usage: screenshot FILE");
     engine_.Draw();
-    if (!engine_.Screenshot(w[1])) return Fail("cannot write '" + w[1] + "'");
+    std::string why;
+    if (!engine_.Screenshot(w[1], &why)) return Fail("cannot write '" + w[1] + "': " + why);
     return Answer(json{{"ok", true}, {"file", w[1]}});
   }
   if (cmd == "hash") {

@@ -124,6 +124,16 @@ GameObject* Instantiate(World& world, const ObjectDesc& desc, GameObject* parent
   return o;
 }
 
+bool IsSceneName(std::string_view name) {
+  if (name.empty() || name.size() > 64 || name.front() == '.') return false;
+  for (char c : name) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                    c == '-' || c == '.';
+    if (!ok) return false;
+  }
+  return true;
+}
+
 SceneManager::SceneManager(World& world) : world_(world) {}
 
 SceneManager::~SceneManager() {
@@ -136,6 +146,11 @@ void SceneManager::SetSceneDir(std::string dir) { dir_ = std::move(dir); }
 std::optional<SceneDesc> SceneManager::Read(const std::string& name, DescErrors& errors) const {
   std::string file;
   std::optional<std::string> text;
+  if (!IsSceneName(name)) {
+    errors.file = "scenes";
+    errors.Add("", "'" + name + "' is not a scene name (letters, digits, '_', '-' and '.', not a path)");
+    return std::nullopt;
+  }
   if (source_) {
     text = source_(name, file);
   } else {
@@ -156,6 +171,7 @@ std::optional<SceneDesc> SceneManager::Read(const std::string& name, DescErrors&
 }
 
 bool SceneManager::Exists(const std::string& name) const {
+  if (!IsSceneName(name)) return false;
   std::string file;
   if (source_) return source_(name, file).has_value();
   std::ifstream in(dir_ + "/" + name + ".json");

@@ -160,6 +160,73 @@ TEST(AutomationConsole, BytesThatAreNotUtf8AreAnsweredAndNeverStored) {
   EXPECT_FALSE(kv.HasKey("name"));
 }
 
+// What did not happen is never answered as done: a picture the disk does not take, more frames
+// than one command may run, a scene "name" that is really a path to some other JSON file.
+TEST(AutomationConsole, CommandsThatCannotBeDoneAnswerErrorsAndChangeNothing) {
+  TempDir data;
+  // A valid scene description outside the scenes' folder, reachable by a relative path.
+  std::ofstream(data.path / "Elsewhere.json") << R"({"objects": [{"name": "Intruder"}]})";
+  const std::string up = "../../../../../../../../.." + data.path.string() + "/Elsewhere";
+  AppProcess app({"--scene", "Showcase", "--data-dir", data.path.string(), "--size", "270x480"});
+  ASSERT_TRUE(app.Send("step 2")["ok"]);
+  const struct {
+    std::string command;
+    const char* error;  // a part of the error's text
+  } cases[] = {
+      {"screenshot /dev/full", "No space left on device"},
+      {"screenshot " + (data.path / "no-folder" / "a.png").string(), "No such file"},
+      {"step 36001", "36000"},
+      {"wait 601", "600"},
+      {"load " + up, "not a scene name"},
+      {"load ../scenes/Showcase", "not a scene name"},
+      {"load .hidden", "not a scene name"},
+  };
+  for (const auto& c : cases) {
+    json j = app.Send(c.command);
+    EXPECT_FALSE(j.value("ok", true)) << c.command << " -> " << j;
+    EXPECT_NE(j.value("error", "").find(c.error), std::string::npos) << c.command << " -> " << j;
+  }
+  EXPECT_EQ(app.Send("step 0")["frame"], 2) << "no refused command ran a frame";
+  EXPECT_EQ(app.Send("scene")["scene"], "Showcase");
+  EXPECT_FALSE(std::filesystem::exists(data.path / "no-folder"));
+  const std::string shot = (data.path / "shot.png").string();
+  EXPECT_TRUE(app.Send("screenshot " + shot)["ok"]);
+  EXPECT_TRUE(app.Send("quit")["ok"]);
+  EXPECT_EQ(app.Wait(), 0);
+  SDL_Surface* s = IMG_Load(shot.c_str());
+  ASSERT_NE(s, nullptr) << "a whole PNG";
+  EXPECT_EQ(s->w, 270);
+  SDL_FreeSurface(s);
+  for (const auto& e : std::filesystem::directory_iterator(data.path))
+    EXPECT_EQ(e.path().string().find(".tmp-"), std::string::npos) << e.path();
+}
+
+// The command line refuses what the program cannot honour before a window or picture is made.
+TEST(HeadlessProgram, RefusesOversizedPicturesPathsAsScenesAndAFullDisk) {
+  TempDir dir;
+  std::ofstream(dir.path / "Elsewhere.json") << R"({"objects": [{"name": "Intruder"}]})";
+  const std::string err = (dir.path / "err.txt").string();
+  const struct {
+    std::string args;
+    int code;
+    const char* message;
+  } cases[] = {
+      {"--size 32768x32768", 2, "at most 8192"},
+      {"--size 8193x100", 2, "at most 8192"},
+      {"--scene ../../../../../../.." + dir.path.string() + "/Elsewhere", 2, "scene name"},
+      {"--scene Showcase --frames 1 --size 108x192 --screenshot /dev/full", 1, "No space left on device"},
+  };
+  for (const auto& c : cases) {
+    const std::string cmd =
+        ProgramPath() + " --headless --data-dir " + dir.path.string() + " " + c.args + " 2>" + err;
+    const int status = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.code) << c.args << ": status " << status;
+    std::ifstream in(err);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find(c.message), std::string::npos) << c.args << ": " << text;
+  }
+}
+
 // Declining the privacy terms quits the game: the console answers the command that did it, then
 // the program ends; a step asked for while it quits is refused, never reported as run.
 TEST(AutomationConsole, AProgramThatQuitsEndsAndRunsNoFramesItReports) {
