@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/core/background.h"
+#include "engine/core/json_depth.h"
 #include "engine/core/log.h"
 #include "engine/core/whole_file.h"
 #include "engine/gfx/image_library.h"
@@ -163,7 +164,7 @@ SpritePtr Gfx::WholeSprite(const TexturePtr& t, float pixelsPerUnit) {
 
 AtlasPtr Gfx::AtlasFromJson(const std::string& name, const std::string& text,
                             const std::function<std::optional<std::string>(const std::string&)>& readFile) {
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  nlohmann::json j = ParseJsonWithin<nlohmann::json>(text);
   if (j.is_discarded() || !j.is_object() || !j.contains("texture") || !j["texture"].is_string() ||
       !j.contains("sprites") || !j["sprites"].is_object()) {
     LogError("atlas '" + name + "': expected {\"texture\": …, \"sprites\": {…}}");
