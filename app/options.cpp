@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/core/scene.h"
+
 namespace app {
 
 namespace {
@@ -25,7 +27,7 @@ std::string Usage() {
          "  --scene NAME          the scene to start in (default: Load, the start-up screen)\n"
          "  --screenshot FILE     save a PNG after --frames frames (headless: then exit)\n"
          "  --frames N            frames before the screenshot (default 120)\n"
-         "  --size WxH            picture size in pixels (default 1080x1920)\n"
+         "  --size WxH            picture size in pixels (default 1080x1920; each side at most 8192)\n"
          "  --safe-area TOP,BOTTOM  safe-area insets in pixels, like a phone's notch\n"
          "  --exit-after-first-frame  end once the start scene's first frame is shown (start-up timing)\n"
          "  --help                this text\n"
@@ -60,6 +62,10 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
       if (!value(out.generatedDir)) return false;
     } else if (a == "--scene") {
       if (!value(out.scene)) return false;
+      if (!eng::IsSceneName(out.scene)) {
+        error = "--scene expects a scene name (letters, digits, '_', '-' and '.'), not a path: " + out.scene;
+        return false;
+      }
     } else if (a == "--screenshot") {
       if (!value(out.screenshot)) return false;
     } else if (a == "--frames") {
@@ -74,6 +80,11 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
       if (x == std::string::npos || !ParseInt(v.substr(0, x), out.width) ||
           !ParseInt(v.substr(x + 1), out.height)) {
         error = "--size expects WxH, e.g. 1080x2400";
+        return false;
+      }
+      if (out.width > kMaxPictureSide || out.height > kMaxPictureSide) {
+        error = "--size " + v + " is too large: each side is at most " + std::to_string(kMaxPictureSide) +
+                " pixels";
         return false;
       }
     } else if (a == "--safe-area") {

@@ -6,6 +6,10 @@
 
 namespace app {
 
+/// The largest side --size takes. The picture is held and copied whole (four bytes a pixel);
+/// this keeps it at 256 MiB, far below what SDL's blitters can address.
+inline constexpr int kMaxPictureSide = 8192;
+
 struct Options {
   bool headless = false;
   bool automation = false;

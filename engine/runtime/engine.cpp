@@ -306,8 +306,8 @@ void Engine::Present() {
   if (window_) SDL_RenderPresent(renderer_);
 }
 
-bool Engine::Screenshot(const std::string& pngPath) {
-  if (!window_) return gfx_->SavePng(pngPath);
+bool Engine::Screenshot(const std::string& pngPath, std::string* error) {
+  if (!window_) return gfx_->SavePng(pngPath, error);
   // The window holds the picture scaled to its size: a screenshot is the picture itself, drawn
   // again into a texture of the render size.
   const Vec2 size = RenderSize();
@@ -315,11 +315,12 @@ bool Engine::Screenshot(const std::string& pngPath) {
                                            static_cast<int>(size.x), static_cast<int>(size.y));
   if (!picture || SDL_SetRenderTarget(renderer_, picture) != 0) {
     LogError(std::string("cannot take a screenshot: ") + SDL_GetError());
+    if (error) *error = std::string("cannot draw the picture: ") + SDL_GetError();
     if (picture) SDL_DestroyTexture(picture);
     return false;
   }
   Draw();
-  const bool saved = gfx_->SavePng(pngPath);
+  const bool saved = gfx_->SavePng(pngPath, error);
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_DestroyTexture(picture);
   return saved;

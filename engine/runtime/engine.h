@@ -96,8 +96,9 @@ class Engine {
   bool BackPressed() const { return backPressed_; }
   /// Draws the current state into the picture without running a frame.
   void Draw();
-  /// Saves the last drawn picture.
-  bool Screenshot(const std::string& pngPath);
+  /// Saves the last drawn picture as a PNG; false (logged, the reason also in `error` when
+  /// given) when it cannot be written, and then a file already at `pngPath` is left as it was.
+  bool Screenshot(const std::string& pngPath, std::string* error = nullptr);
   Vec2 RenderSize() const {
     return {static_cast<float>(config_.renderWidth), static_cast<float>(config_.renderHeight)};
   }
