@@ -102,4 +102,20 @@ struct TempDir {
   }
 };
 
+/// True when the object at `path` exists and is active in the hierarchy.
+inline bool Shown(AppProcess& app, const std::string& path) {
+  nlohmann::json j = app.Send("get " + path);
+  return j["ok"] == true && j["activeInHierarchy"] == true;
+}
+
+// Runs frames until `done` holds or `seconds` of game time have passed.
+template <class F>
+inline bool WaitFor(AppProcess& app, double seconds, F done) {
+  for (double t = 0; t < seconds; t += 0.25) {
+    if (done()) return true;
+    app.Send("wait 0.25");
+  }
+  return done();
+}
+
 }  // namespace apptest

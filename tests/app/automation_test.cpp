@@ -232,7 +232,8 @@ TEST(HeadlessProgram, RefusesOversizedPicturesPathsAsScenesAndAFullDisk) {
 TEST(AutomationConsole, AProgramThatQuitsEndsAndRunsNoFramesItReports) {
   TempDir data;
   AppProcess app({"--data-dir", data.path.string(), "--size", "270x480"});
-  ASSERT_TRUE(app.Send("step 30")["ok"]);
+  // The consent card comes once the start-up's time request has answered, which is real time.
+  ASSERT_TRUE(WaitFor(app, 10, [&] { return Shown(app, "UIPrivatcy/Root/Image/noBt"); }));
   json j = app.Send("click UIPrivatcy/Root/Image/noBt");
   ASSERT_TRUE(j["ok"]) << j;
   j = app.Send("step 5");
