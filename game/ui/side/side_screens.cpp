@@ -56,10 +56,12 @@ void UISetting::OnInit() {
   musicBt = WireButton(*this, "Root/Layout/MusicBt", [this] { MusicClick(); });
   soundBt = WireButton(*this, "Root/Layout/SoundBt", [this] { SoundClick(); });
   vibrateBt = WireButton(*this, "Root/Layout/VibrateBt", [this] { VibrateClick(); });
+  colorBlindBt = WireButton(*this, "Root/Layout/ColorBlindBt", [this] { ColorBlindClick(); });
   WireButton(*this, "Root/PrivacyBt", [this] { PrivacyClick(); });
   musicImage = Find<eng::Image>("Root/Layout/MusicBt/Img");
   soundImage = Find<eng::Image>("Root/Layout/SoundBt/Img");
   vibrateImage = Find<eng::Image>("Root/Layout/VibrateBt/Img");
+  colorBlindImage = Find<eng::Image>("Root/Layout/ColorBlindBt/Img");
   if (auto* version = Find<eng::Label>(game(), "Root/VersionText", true)) {
     version->SetText(Common::AppFace::Instance().GetLanguage("UI_Version", {BuildSettings::kAppVersion}));
   }
@@ -73,9 +75,11 @@ void UISetting::Refresh() {
     const char* path;
     bool on;
   };
-  const Row rows[] = {{musicImage.get(), "Root/Layout/MusicBt", Common::AudioMgr::orMusic()},
-                      {soundImage.get(), "Root/Layout/SoundBt", Common::AudioMgr::orSound()},
-                      {vibrateImage.get(), "Root/Layout/VibrateBt", Common::AudioMgr::orVibrate()}};
+  const Row rows[] = {
+      {musicImage.get(), "Root/Layout/MusicBt", Common::AudioMgr::orMusic()},
+      {soundImage.get(), "Root/Layout/SoundBt", Common::AudioMgr::orSound()},
+      {vibrateImage.get(), "Root/Layout/VibrateBt", Common::AudioMgr::orVibrate()},
+      {colorBlindImage.get(), "Root/Layout/ColorBlindBt", GamePrefs::Instance().ColorBlindMarks()}};
   for (const Row& row : rows) {
     if (row.icon) row.icon->SetColor(eng::Color(1, 1, 1, row.on ? 1.0f : kOffAlpha));
     // The written state under each switch, so it reads without the icon's shade.
@@ -107,11 +111,18 @@ void UISetting::VibrateClick() {
   Refresh();
 }
 
+void UISetting::ColorBlindClick() {
+  GamePrefs& prefs = GamePrefs::Instance();
+  prefs.SetColorBlindMarks(!prefs.ColorBlindMarks());
+  Refresh();
+}
+
 void UISetting::PrivacyClick() { PageOpener::OpenServerRow(kPrivacyRowSettings); }
 
 float UISetting::MusicIconAlpha() const { return AlphaOf(musicImage); }
 float UISetting::SoundIconAlpha() const { return AlphaOf(soundImage); }
 float UISetting::VibrateIconAlpha() const { return AlphaOf(vibrateImage); }
+float UISetting::ColorBlindIconAlpha() const { return AlphaOf(colorBlindImage); }
 
 // --- rating
 

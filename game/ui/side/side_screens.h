@@ -15,8 +15,9 @@ class ComponentRegistry;
 
 namespace Game {
 
-/// Music, sound and vibration switches and the privacy policy link. Each icon is fully opaque
-/// while its switch is on and at alpha 0.3 while it is off.
+/// Music, sound and vibration switches, the switch for the colour symbols on Game 4's dots, and
+/// the privacy policy link. Each icon is fully opaque while its switch is on and at alpha 0.3
+/// while it is off.
 class UISetting : public ZarResFrame::UIBase_Size {
  public:
   ZAR_UI_CLASS(UISetting)
@@ -28,6 +29,8 @@ class UISetting : public ZarResFrame::UIBase_Size {
   /// Flip "orSound" / "orVibrate".
   void SoundClick();
   void VibrateClick();
+  /// Flips GamePrefs' ColorBlindMarks, stored at once.
+  void ColorBlindClick();
   /// The page of row 16 of TBL_Server.
   void PrivacyClick();
 
@@ -35,14 +38,15 @@ class UISetting : public ZarResFrame::UIBase_Size {
   float MusicIconAlpha() const;
   float SoundIconAlpha() const;
   float VibrateIconAlpha() const;
+  float ColorBlindIconAlpha() const;
 
  protected:
   void OnShow() override;
 
  private:
   void Refresh();
-  eng::CompRef<eng::Button> musicBt, soundBt, vibrateBt;
-  eng::CompRef<eng::Image> musicImage, soundImage, vibrateImage;
+  eng::CompRef<eng::Button> musicBt, soundBt, vibrateBt, colorBlindBt;
+  eng::CompRef<eng::Image> musicImage, soundImage, vibrateImage, colorBlindImage;
 };
 
 /// One to five stars; four or five lead to the store review, fewer to a thank-you notice.

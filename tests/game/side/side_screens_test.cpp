@@ -1,6 +1,7 @@
 // The side dialogs through their shipped templates and clicks on their controls: the switches
-// are stored and applied, consent needs the tick, the rating's two outcomes, the network error
-// dialog's limit, and the signed-out dialog on the host's report.
+// (the sound ones and Game 4's colour symbols) are stored and applied, consent needs the tick,
+// the rating's two outcomes, the network error dialog's limit, and the signed-out dialog on the
+// host's report.
 #include "game/ui/side/side_screens.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 #include "engine/runtime/audio_source.h"
 #include "engine/runtime/engine.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/label.h"
 #include "framework/res/res_mgr.h"
 #include "framework/ui/ui_mgr.h"
 #include "framework/ui/ui_notice.h"
@@ -140,6 +142,36 @@ TEST_F(SideScreensTest, EachSwitchIsStoredAndShownByItsIcon) {
   EXPECT_EQ(engine->Store().GetInt(Common::AudioMgr::kMusicKey, -1), 1);
   EXPECT_EQ(engine->Store().GetInt(Common::AudioMgr::kSoundKey, -1), 0);
   EXPECT_EQ(engine->Store().GetInt(Common::AudioMgr::kVibrateKey, -1), 1);
+}
+
+TEST_F(SideScreensTest, ColourSymbolSwitchStartsOffIsStoredAtOnceAndReadOnReopening) {
+  auto& ui = UIMgr::OpenUI<UISetting>();
+  Run(0.5f);
+  const std::string bt = "Root/Layout/ColorBlindBt";
+  auto* name = ui.Find(bt + "/Name")->GetComponent<eng::Label>();
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->Text(), "Colour symbols") << "the keyed label, not a missing row";
+  EXPECT_FALSE(GamePrefs::Instance().ColorBlindMarks());
+  EXPECT_FLOAT_EQ(ui.ColorBlindIconAlpha(), 0.3f) << "off by default";
+  EXPECT_TRUE(ui.Find(bt + "/OffText")->ActiveSelf());
+
+  Click(ui, bt);
+  EXPECT_EQ(engine->Store().GetInt("ColorBlindMarks", -1), 1) << "stored with the click";
+  EXPECT_FLOAT_EQ(ui.ColorBlindIconAlpha(), 1.0f);
+  EXPECT_TRUE(ui.Find(bt + "/OnText")->ActiveSelf());
+  EXPECT_FALSE(ui.Find(bt + "/OffText")->ActiveSelf());
+  // Its own switch only: the sound switches keep their state.
+  EXPECT_FLOAT_EQ(ui.VibrateIconAlpha(), 1.0f);
+  EXPECT_EQ(engine->Store().GetInt(Common::AudioMgr::kVibrateKey, 1), 1);
+
+  ui.Close();
+  Run(0.5f);
+  UIMgr::OpenUI<UISetting>();
+  EXPECT_FLOAT_EQ(ui.ColorBlindIconAlpha(), 1.0f) << "reopened on";
+  EXPECT_TRUE(ui.Find(bt + "/OnText")->ActiveSelf());
+  Click(ui, bt);
+  EXPECT_FALSE(GamePrefs::Instance().ColorBlindMarks());
+  EXPECT_EQ(engine->Store().GetInt("ColorBlindMarks", -1), 0);
 }
 
 TEST_F(SideScreensTest, MusicOffPausesAtOnceAndOnResumesTheSameTrack) {
