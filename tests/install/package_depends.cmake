@@ -2,7 +2,8 @@
 # the package is made, covers the libraries the program links (its NEEDED entries); the ones the
 # engine opens itself at run time are named by hand in cmake/Install.cmake. This finds every
 # library name the program holds, links or not, and checks that each one the program does not
-# link comes from a package that the package configuration names in its Depends.
+# link comes from a package that the package configuration names in its Depends, or that
+# dpkg-shlibdeps will name for a linked library.
 # Run by CTest with -DPROGRAM_FILE -DOBJDUMP -DBUILD_DIR (tests/install/CMakeLists.txt); skipped
 # where dpkg cannot say which package holds a library.
 cmake_minimum_required(VERSION 3.25)
@@ -27,6 +28,21 @@ endif()
 string(REGEX MATCHALL "NEEDED +[^\n]+" needed "${dyn}")
 string(REGEX REPLACE "NEEDED +" "" needed "${needed}")
 
+# The packages of the linked libraries are what dpkg-shlibdeps will add: they count as declared.
+function(owners_of out)
+  set(patterns)
+  foreach(so ${ARGN})
+    list(APPEND patterns "*/${so}")
+  endforeach()
+  execute_process(COMMAND ${DPKG_QUERY} -S ${patterns} OUTPUT_VARIABLE found ERROR_QUIET)
+  string(REGEX MATCHALL "(^|\n)[^:\n]+" pkgs "${found}")
+  string(REPLACE "\n" "" pkgs "${pkgs}")
+  list(REMOVE_DUPLICATES pkgs)
+  set(${out} ${pkgs} PARENT_SCOPE)
+endfunction()
+owners_of(linked ${needed})
+list(APPEND depends ${linked})
+
 file(STRINGS ${PROGRAM_FILE} names REGEX "^lib[A-Za-z0-9_.+-]*\\.so(\\.[0-9]+)+$")
 list(REMOVE_DUPLICATES names)
 set(opened ${names})
@@ -36,13 +52,10 @@ if(NOT opened)
                       "engine opens SDL_image, SDL_mixer, libcurl and libzip itself")
 endif()
 foreach(so ${opened})
-  execute_process(COMMAND ${DPKG_QUERY} -S "*/${so}" RESULT_VARIABLE rc OUTPUT_VARIABLE owners
-                  ERROR_QUIET)
-  if(NOT rc EQUAL 0)
+  owners_of(pkgs ${so})
+  if(NOT pkgs)
     message(FATAL_ERROR "the program opens ${so}, which no installed Debian package holds")
   endif()
-  string(REGEX MATCHALL "(^|\n)[^:\n]+" pkgs "${owners}")
-  string(REGEX REPLACE "\n" "" pkgs "${pkgs}")
   set(declared FALSE)
   foreach(p ${pkgs})
     if(p IN_LIST depends)
