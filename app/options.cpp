@@ -121,10 +121,21 @@ eng::EngineConfig MakeConfig(const Options& opt) {
   c.safeBottom = opt.safeBottom;
   c.dataDir = opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir;
   c.contentDir = opt.contentDir;
+  std::error_code ec;
+  const auto exeDir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+#ifdef PUZZLES_SHARE_FROM_BIN
+  // Installed (cmake --install, the .deb): everything the program reads is in one folder at a
+  // fixed place relative to the program, <prefix>/share/puzzles beside <prefix>/bin.
+  const auto share = (exeDir / PUZZLES_SHARE_FROM_BIN).lexically_normal();
+  if (!exeDir.empty() && std::filesystem::is_directory(share / "scenes", ec)) {
+    if (c.contentDir.empty()) c.contentDir = share.string();
+    c.generatedDir = opt.generatedDir.empty() ? share.string() : opt.generatedDir;
+    return c;
+  }
+#endif
   // The build puts the program in <build>/app and what it generates in <build>/content; the
   // sources' content folder sits next to the build folder.
-  std::error_code ec;
-  auto build = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path();
+  auto build = exeDir.parent_path();
   if (c.contentDir.empty()) {
     for (auto p : {build.parent_path() / "content", std::filesystem::path("content")})
       if (std::filesystem::is_directory(p / "scenes", ec)) {

@@ -17,8 +17,8 @@ struct Options {
   /// End right after the start scene's first frame is drawn and shown (start-up timing).
   bool exitAfterFirstFrame = false;
   std::string dataDir;       ///< empty: the user's data folder
-  std::string contentDir;    ///< empty: next to the program, else ./content
-  std::string generatedDir;  ///< empty: <build>/content
+  std::string contentDir;    ///< empty: installed beside the program, else the build's, else ./content
+  std::string generatedDir;  ///< empty: installed beside the program, else <build>/content
   std::string scene = "Load";
   std::string screenshot;
   int frames = 120;  ///< frames to run before --screenshot
