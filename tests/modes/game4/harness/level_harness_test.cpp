@@ -1,21 +1,15 @@
 // Every shipped Game 4 level, in process: loaded as the game loads it (the built "Level3" bundle
-// through LevelMgr4; before the level file is committed, a small file of hand-made levels with
-// walls and stones), and each stored path dragged on Game4Board as a finger would: GridInput
+// through LevelMgr4), and each stored path dragged on Game4Board as a finger would: GridInput
 // frames pressing on its first dot and moving in small steps from cell centre to cell centre.
 // Then each level again on a fresh board, by its hints to the end and a drag through the revealed
 // cells. A level takes well under a millisecond; the console player (tests/autoplay) still plays
 // a sample in the real program.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "build_settings.h"
 #include "common/appface/asset_files.h"
-#include "common/scramble/text_scramble.h"
 #include "engine/core/log.h"
 #include "framework/res/res_mgr.h"
 #include "game/modes/game4/levels/level_file4.h"
@@ -37,10 +31,6 @@ constexpr float kFrame = 1.f / 60.f;
 constexpr int kStepsPerCell = 4;
 constexpr int kShippedLevels = 600;
 
-const std::string kShippedSource = std::string(PUZZLES_SOURCE_DIR) + "/content/levels/game4/level";
-const std::string kFixture =
-    std::string(PUZZLES_SOURCE_DIR) + "/tests/modes/game4/harness/fixture_levels.txt";
-
 // The game around the board, reduced to what the harness asserts.
 class Watcher : public Game::GridSession {
  public:
@@ -52,25 +42,15 @@ class Watcher : public Game::GridSession {
   int props = 9999, stars = 0, passed = 0, reported = 0;
 };
 
-// The levels as LevelMgr4 hands them out: the shipped file from the built bundle, else the
-// fixture (scrambled as the bundle stores it).
+// The levels as LevelMgr4 hands them out from the built bundle.
 const std::vector<LevelDataPtr>& Levels() {
   static const std::vector<LevelDataPtr> levels = [] {
     eng::LogCapture log;
     Game::LevelMgr4 mgr;
-    int count = kShippedLevels;
-    if (std::filesystem::exists(kShippedSource)) {
-      Common::AssetFiles::SetPackagedRoot(std::string(PUZZLES_BINARY_DIR) + "/content/Resources");
-      ZarResFrame::ResMgr::Reset();
-      ZarResFrame::ResMgr::SetLoadType(ZarResFrame::LoadType::Resources);
-    } else {
-      std::ifstream in(kFixture);
-      std::stringstream text;
-      text << in.rdbuf();
-      const std::string scrambled = Common::Utils::TextDecrypt_str(text.str(), BuildSettings::kDataKey);
-      mgr.SetTextSource([scrambled](const std::string&, const std::string&) { return scrambled; });
-      count = static_cast<int>(Game::SplitLevel4File(text.str()).size());
-    }
+    const int count = kShippedLevels;
+    Common::AssetFiles::SetPackagedRoot(std::string(PUZZLES_BINARY_DIR) + "/content/Resources");
+    ZarResFrame::ResMgr::Reset();
+    ZarResFrame::ResMgr::SetLoadType(ZarResFrame::LoadType::Resources);
     std::vector<LevelDataPtr> out;
     for (int n = 1; n <= count; ++n) {
       LevelDataPtr level = mgr.LoadLevel(n);
