@@ -2,6 +2,7 @@
 
 #include "game/modes/game1/view/game_control.h"
 #include "game/modes/game2/view/game_control2.h"
+#include "game/modes/game4/view/game_control4.h"
 #include "game/modes/grid/view/grid_shell_session.h"
 
 namespace Game {
@@ -11,6 +12,7 @@ void RegisterModeComponents(eng::ComponentRegistry& registry) {
   RegisterGridComponents(registry);
   RegisterGame1Components(registry);
   RegisterGame2Components(registry);
+  RegisterGame4Components(registry);
 }
 
 }  // namespace Game
