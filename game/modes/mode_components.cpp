@@ -2,6 +2,7 @@
 
 #include "game/modes/game1/view/game_control.h"
 #include "game/modes/game2/view/game_control2.h"
+#include "game/modes/game3/view/game_control3.h"
 #include "game/modes/game4/view/game_control4.h"
 #include "game/modes/grid/view/grid_shell_session.h"
 
@@ -12,6 +13,7 @@ void RegisterModeComponents(eng::ComponentRegistry& registry) {
   RegisterGridComponents(registry);
   RegisterGame1Components(registry);
   RegisterGame2Components(registry);
+  RegisterGame3Components(registry);
   RegisterGame4Components(registry);
 }
 

@@ -69,6 +69,13 @@ class AppProcess {
     auto j = nlohmann::json::parse(line, nullptr, false);
     return j.is_discarded() ? nlohmann::json{{"ok", false}, {"error", "not JSON: " + line}} : j;
   }
+  /// Kills the program at once (SIGKILL: no shutdown code runs) and reaps it.
+  void Kill() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
   /// Waits for the program to end and returns its exit code (-1 when killed).
   int Wait() {
     if (toChild_) {
