@@ -35,10 +35,10 @@ constexpr eng::Color kLineCalm{0.97f, 0.98f, 0.98f, 0.5f};
 constexpr eng::Color kLineWarn{0.94f, 0.28f, 0.44f, 1.0f};
 // The warning pulses about one and a half times a second.
 constexpr float kPulsePerSecond = 1.5f;
-constexpr float kBurstSeconds = 0.35f;
+constexpr float kBurstSeconds = 0.45f;
 // The burst's art is 2.4 units across for a radius of 1: it grows from inside the new fruit
-// to a ring just outside it.
-constexpr float kBurstFrom = 0.7f, kBurstTo = 1.3f;
+// to a ring well outside it.
+constexpr float kBurstFrom = 0.8f, kBurstTo = 1.9f;
 // Room kept between the container and the screen's edges and bars, as a share of the band.
 constexpr float kBandMargin = 0.02f;
 
