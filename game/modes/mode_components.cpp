@@ -4,6 +4,7 @@
 #include "game/modes/game2/view/game_control2.h"
 #include "game/modes/game3/view/game_control3.h"
 #include "game/modes/game4/view/game_control4.h"
+#include "game/modes/game5/view/game_control5.h"
 #include "game/modes/grid/view/grid_shell_session.h"
 
 namespace Game {
@@ -15,6 +16,7 @@ void RegisterModeComponents(eng::ComponentRegistry& registry) {
   RegisterGame2Components(registry);
   RegisterGame3Components(registry);
   RegisterGame4Components(registry);
+  RegisterGame5Components(registry);
 }
 
 }  // namespace Game

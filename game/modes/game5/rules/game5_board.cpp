@@ -289,24 +289,30 @@ void Game5Board::FinishFuse(size_t index) {
       balls_, [&](const Game5Ball& b) { return std::find(f.ids.begin(), f.ids.end(), b.id) != f.ids.end(); });
   listener_->OnBallsParked(f.ids, f.num);
 
+  ++fuses_;
+  Place(f.num + 1, f.at);
+}
+
+uint32_t Game5Board::Place(int num, eng::Vec2 at) {
   Game5Ball ball;
   ball.id = nextId_++;
-  ball.num = f.num + 1;
+  ball.num = std::max(num, 1);
   ball.radius = BallRadius(ball.num);
   ball.isMax = ball.num > kMaxMergeNum;
   ball.isMerge = false;
   ball.isPlatform = true;
-  // At the anchor, held off the walls: a bigger ball there may reach past the container's edge.
+  // Held off the walls: a bigger ball at the anchor of a fuse may reach past the container's edge.
   const eng::Vec2 c = settings_.boundsCentre, e = settings_.boundsHalfExtents;
+  const float y = std::isfinite(at.y) ? at.y : c.y;
   ball.position = {
-      HoldX(f.at.x, ball.radius),
-      ball.radius >= e.y ? c.y : std::clamp(f.at.y, c.y - e.y + ball.radius, c.y + e.y - ball.radius)};
+      HoldX(at.x, ball.radius),
+      ball.radius >= e.y ? c.y : std::clamp(y, c.y - e.y + ball.radius, c.y + e.y - ball.radius)};
   ball.stage = BallStage::Dropped;
   ball.body = physics_->AddBall(ball.id, ball.position, ball.radius * Scale(ball));
   balls_.push_back(ball);
-  ++fuses_;
   listener_->OnBallAdded(ball.id, ball.num);
   RefreshMaxNum(ball.num);
+  return ball.id;
 }
 
 // ---- the warning line ----------------------------------------------------------------------

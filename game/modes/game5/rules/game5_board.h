@@ -74,6 +74,11 @@ class Game5Board {
   /// One tick with this pointer: the input, the timers, the physics step and what it found.
   void Tick(const Game5Pointer& pointer);
 
+  /// Puts a ball of number `num` in the container at `at` (held off the walls), dropped and
+  /// counting for the warning line at once, as a fused ball comes; it is reported as any new
+  /// ball is. For tools and benchmarks that set up a pile; returns its id.
+  uint32_t Place(int num, eng::Vec2 at);
+
   /// The gift screen's buttons: 500 coins and the interstitial, or the advert's 1000 when it is
   /// granted (a reward granted after the board is gone pays nothing).
   void GetGift();

@@ -209,6 +209,29 @@ TEST(Game5Board, AFusedBallThatLandsOnItsNumberFusesAgain) {
   EXPECT_EQ(board.ConnectPoint(), 2);
 }
 
+TEST(Game5Board, APlacedBallIsInPlayAtOnceHeldInsideAndFusesWithItsNumber) {
+  // A pile set up by a tool: a 3 placed past the wall comes inside, counts for the line at once
+  // (an 11 placed is a milestone like any new ball), and two 2s placed touching fuse.
+  Listener view;
+  Game5Board board({}, nullptr, &view);
+  board.Start(0.0f);
+  const uint32_t three = board.Place(3, {9.0f, -4.0f});
+  const Game5Ball* b = board.Find(three);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->stage, BallStage::Dropped);
+  EXPECT_TRUE(b->isPlatform);
+  EXPECT_FLOAT_EQ(board.Position(*b).x, 2.7f - BallRadius(3));
+  board.Place(11, {0.0f, 4.0f});
+  EXPECT_EQ(view.milestones, std::vector<int>{11});
+  EXPECT_EQ(board.CurMaxNum(), 11);
+  board.Place(2, {-2.0f, -4.6f});
+  board.Place(2, {-1.45f, -4.6f});
+  RunFor(board, 1.0f);
+  std::vector<int> nums = Numbers(board);
+  std::sort(nums.begin(), nums.end());
+  EXPECT_EQ(nums, (std::vector<int>{3, 3, 11})) << "the two 2s made a 3";
+}
+
 TEST(Game5Board, ABallFallingFromFarAboveNeverPassesThroughTheBallBelow) {
   // A 1 falls about 75 units onto a 2: at impact it moves further in a tick than the two radii.
   Session session;
