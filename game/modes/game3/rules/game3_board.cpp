@@ -272,7 +272,7 @@ Game3SaveData Game3Board::Record() const {
 void Game3Board::Save() { session_->StoreRecord(Game3SaveDataToJson(Record())); }
 
 void Game3Board::GetGift() {
-  session_->AddCoins(kGiftCoins);
+  session_->AddCoins(kGame3GiftCoins);
   session_->PlayInterstitial(Game3Interstitial::UIGift3);
   listener_->OnCoins();
 }
@@ -282,7 +282,7 @@ void Game3Board::GetGiftByAdvert() {
   session_->PlayRewardedAd(Game3Rewarded::GiftGame3, [alive] {
     const std::shared_ptr<Game3Board*> board = alive.lock();
     if (!board) return;
-    (*board)->session_->AddCoins(2 * kGiftCoins);
+    (*board)->session_->AddCoins(2 * kGame3GiftCoins);
     // The coin count shows the advert's coins as it shows the plain gift's.
     (*board)->listener_->OnCoins();
   });

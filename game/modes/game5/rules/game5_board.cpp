@@ -349,14 +349,15 @@ void Game5Board::EndGame() { listener_->OnGameOver(maxCount_); }
 // ---- the gift ------------------------------------------------------------------------------
 
 void Game5Board::GetGift() {
-  session_->AddCoins(kGiftCoins);
+  session_->AddCoins(kGame5GiftCoins);
   session_->PlayInterstitial(Game5Interstitial::UIGift5);
 }
 
 void Game5Board::GetGiftByAdvert() {
   std::weak_ptr<Game5Board*> alive = alive_;
   session_->PlayRewardedAd(Game5Rewarded::GiftGame5, [alive] {
-    if (const std::shared_ptr<Game5Board*> board = alive.lock()) (*board)->session_->AddCoins(2 * kGiftCoins);
+    if (const std::shared_ptr<Game5Board*> board = alive.lock())
+      (*board)->session_->AddCoins(2 * kGame5GiftCoins);
   });
 }
 

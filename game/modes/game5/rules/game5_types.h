@@ -36,7 +36,7 @@ inline constexpr int kNum10 = 10;
 /// Ball templates "Ball_1" ... "Ball_14"; higher numbers reuse the last.
 inline constexpr int kMaxBallCount = 14;
 /// The gift of a milestone: plain, or doubled by an advert.
-inline constexpr int kGiftCoins = 500;
+inline constexpr int kGame5GiftCoins = 500;
 /// Sounds: the milestone, and the fuse sounds 4 ... 11 in turn.
 inline constexpr int kMilestoneSound = 3;
 inline constexpr int kFuseSoundBase = 3;

@@ -318,17 +318,17 @@ TEST(Game5Board, TheGiftPaysFiveHundredOrTheAdvertsThousandOnlyWhileTheBoardLive
   {
     Game5Board board({}, &session);
     board.GetGift();
-    EXPECT_EQ(session.coins, kGiftCoins);
+    EXPECT_EQ(session.coins, kGame5GiftCoins);
     EXPECT_EQ(session.Count(Game5Interstitial::UIGift5), 1);
     board.GetGiftByAdvert();
-    EXPECT_EQ(session.coins, kGiftCoins);
+    EXPECT_EQ(session.coins, kGame5GiftCoins);
     ASSERT_EQ(session.pendingRewards.size(), 1u);
     session.pendingRewards[0]();
-    EXPECT_EQ(session.coins, 3 * kGiftCoins);
+    EXPECT_EQ(session.coins, 3 * kGame5GiftCoins);
     board.GetGiftByAdvert();
   }
   session.pendingRewards[1]();
-  EXPECT_EQ(session.coins, 3 * kGiftCoins);
+  EXPECT_EQ(session.coins, 3 * kGame5GiftCoins);
 }
 
 TEST(Game5Board, ARestartIsAFreshGame) {
