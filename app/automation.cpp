@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -22,6 +23,9 @@ namespace {
 // 1000000") cannot keep the console busy for hours; a script steps again for more.
 constexpr long kMaxCommandFrames = 36000;
 constexpr int kMaxWaitSeconds = 600;
+// No command needs more; a longer line (or input with no line end at all) must not take the
+// memory, so it is refused and the rest of it read and dropped.
+constexpr size_t kMaxLineBytes = size_t{1} << 20;
 
 // Answers echo what the command named (paths, keys, stored texts); bytes that are not UTF-8
 // are shown as U+FFFD rather than stopping the answer.
@@ -39,7 +43,8 @@ bool ParseFloat(const std::string& s, float& out) {
   if (s.empty()) return false;
   char* end = nullptr;
   double v = std::strtod(s.c_str(), &end);
-  if (*end != 0 || !std::isfinite(v)) return false;
+  // A value a float cannot hold would turn into infinity on the way in.
+  if (*end != 0 || !std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return false;
   out = static_cast<float>(v);
   return true;
 }
@@ -73,9 +78,34 @@ std::string RestAfterWords(const std::string& line, int n) {
 
 json Vec(eng::Vec3 v) { return json::array({v.x, v.y, v.z}); }
 
+// One line of at most kMaxLineBytes into `line` (its end dropped); `tooLong` when there was more,
+// which is read up to the line's end and dropped. False at the end of the input.
+bool ReadLine(std::istream& in, std::string& line, bool& tooLong) {
+  line.clear();
+  tooLong = false;
+  std::streambuf* buf = in.rdbuf();
+  bool any = false;
+  for (;;) {
+    const int c = buf->sbumpc();
+    if (c == std::char_traits<char>::eof()) {
+      in.setstate(std::ios::eofbit);
+      return any;
+    }
+    any = true;
+    if (c == '\n') return true;
+    if (line.size() < kMaxLineBytes) {
+      line.push_back(static_cast<char>(c));
+    } else {
+      tooLong = true;
+    }
+  }
+}
+
 }  // namespace
 
 std::string Automation::Handle(const std::string& line) {
+  // Paths and keys go on to the C library, which would stop at the NUL and name something else.
+  if (line.find('\0') != std::string::npos) return Fail("the command holds a NUL byte; nothing was done");
   auto w = Words(line);
   if (w.empty()) return Fail("empty command");
   const std::string& cmd = w[0];
@@ -180,6 +210,8 @@ std::string Automation::Handle(const std::string& line) {
       return Fail("usage: screen X Y Z");
     auto p = eng::WorldToRender(engine_, {x, y, z});
     if (!p) return Fail("there is no active camera");
+    if (!std::isfinite(p->x) || !std::isfinite(p->y))
+      return Fail("the point is too far to be on any picture");
     return Answer(json{{"ok", true}, {"x", p->x}, {"y", p->y}});
   }
   if (cmd == "prefs") {
@@ -271,13 +303,17 @@ std::string Automation::Handle(const std::string& line) {
 int RunAutomation(eng::Engine& engine, std::istream& in, std::ostream& out) {
   Automation a(engine);
   std::string line;
+  bool tooLong = false;
   // The console ends with its own "quit" and when the game quits (the player declined the
   // terms, say): a program that is quitting must end.
-  while (!a.QuitRequested() && !engine.QuitRequested() && std::getline(in, line)) {
+  while (!a.QuitRequested() && !engine.QuitRequested() && ReadLine(in, line, tooLong)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     std::string answer;
     try {
-      answer = a.Handle(line);
+      answer =
+          tooLong
+              ? Fail("the line is longer than " + std::to_string(kMaxLineBytes) + " bytes; nothing was done")
+              : a.Handle(line);
     } catch (const std::exception& e) {
       // A command that throws must not end the program and lose what it has not committed.
       answer = Fail(std::string("the command failed: ") + e.what());

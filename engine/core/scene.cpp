@@ -1,5 +1,6 @@
 #include "engine/core/scene.h"
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -7,6 +8,7 @@
 #include "engine/core/json_depth.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "engine/core/whole_file.h"
 #include "engine/core/world.h"
 
 namespace eng {
@@ -168,11 +170,16 @@ std::optional<SceneDesc> SceneManager::Read(const std::string& name, DescErrors&
     text = source_(name, file);
   } else {
     file = dir_ + "/" + name + ".json";
-    std::ifstream in(file, std::ios::binary);
-    if (in) {
-      std::stringstream ss;
-      ss << in.rdbuf();
-      text = ss.str();
+    // Never from a pipe or a device, and within the content limit: the start waits for this.
+    std::error_code ec;
+    std::string why;
+    if (std::filesystem::exists(file, ec)) {
+      text = ReadWholeFile(file, &why);
+      if (!text) {
+        errors.file = file;
+        errors.Add("", "the scene '" + name + "' cannot be read: " + why);
+        return std::nullopt;
+      }
     }
   }
   errors.file = file.empty() ? name : file;
@@ -187,8 +194,8 @@ bool SceneManager::Exists(const std::string& name) const {
   if (!IsSceneName(name)) return false;
   std::string file;
   if (source_) return source_(name, file).has_value();
-  std::ifstream in(dir_ + "/" + name + ".json");
-  return static_cast<bool>(in);
+  std::error_code ec;
+  return std::filesystem::is_regular_file(dir_ + "/" + name + ".json", ec);
 }
 
 bool SceneManager::LoadScene(const std::string& name) {

@@ -75,4 +75,53 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string
   return true;
 }
 
+std::optional<std::string> ReadWholeFile(const std::string& path, std::string* error, uint64_t limit) {
+  // O_NONBLOCK: opening a pipe must not wait for a writer; a regular file ignores it.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    *error = Reason("open");
+    return std::nullopt;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    *error = Reason("stat");
+    ::close(fd);
+    return std::nullopt;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    *error = S_ISDIR(st.st_mode) ? "a folder, not a file" : "not a regular file (a pipe or a device)";
+    ::close(fd);
+    return std::nullopt;
+  }
+  const std::string tooLarge =
+      "more than " + std::to_string(limit) + " bytes, the most a content file may hold";
+  if (static_cast<uint64_t>(st.st_size) > limit) {
+    *error = std::to_string(st.st_size) + " bytes, " + tooLarge;
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::string bytes;
+  bytes.reserve(static_cast<size_t>(st.st_size));
+  // Counted as it comes: a file that grows after the stat cannot pass the limit either.
+  std::string chunk(size_t{64} << 10, '\0');
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk.data(), chunk.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      *error = Reason("read");
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    if (bytes.size() + static_cast<uint64_t>(n) > limit) {
+      *error = tooLarge;
+      ::close(fd);
+      return std::nullopt;
+    }
+    bytes.append(chunk.data(), static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return bytes;
+}
+
 }  // namespace eng

@@ -142,14 +142,13 @@ TexturePtr Gfx::TextureFromBytes(const std::string& bytes, const std::string& na
 }
 
 TexturePtr Gfx::TextureFromFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    LogError("no picture at '" + path + "'");
+  std::string why;
+  std::optional<std::string> bytes = ReadWholeFile(path, &why);
+  if (!bytes) {
+    LogError("no picture at '" + path + "': " + why);
     return nullptr;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return TextureFromBytes(ss.str(), path);
+  return TextureFromBytes(*bytes, path);
 }
 
 SpritePtr Gfx::WholeSprite(const TexturePtr& t, float pixelsPerUnit) {
@@ -172,7 +171,7 @@ AtlasPtr Gfx::AtlasFromJson(const std::string& name, const std::string& text,
   }
   auto bytes = readFile(j["texture"].get<std::string>());
   if (!bytes) {
-    LogError("atlas '" + name + "': texture '" + j["texture"].get<std::string>() + "' is missing");
+    LogError("atlas '" + name + "': texture '" + j["texture"].get<std::string>() + "' cannot be read");
     return nullptr;
   }
   TexturePtr tex;

@@ -65,6 +65,12 @@ class Engine {
   void Run();
   void Quit() { quit_ = true; }
   bool QuitRequested() const { return quit_; }
+  /// Quits because the game cannot go on (a screen it cannot do without does not load): logs
+  /// `why` as an error and, with a window, shows it in a message box. The program then exits with
+  /// status 1. The first reason given is kept.
+  void Fail(const std::string& why);
+  /// The reason given to Fail, or "" while nothing failed.
+  const std::string& Failure() const { return failure_; }
 
   const EngineConfig& Config() const { return config_; }
   World& GetWorld() { return world_; }
@@ -141,6 +147,7 @@ class Engine {
   EventSystem events_;
   uint64_t lastTicks_ = 0;
   bool quit_ = false;
+  std::string failure_;
   bool backPressed_ = false;
   bool sdlInit_ = false;
 };

@@ -351,7 +351,12 @@ UIMain* BuiltHome() {
 
 void InstallHomeScreen() {
   MainControl::SetOpenHome([] {
-    if (UIMgr::Instance()) UIMgr::OpenUI<UIMain>();
+    if (!UIMgr::Instance()) return;
+    // Every mode is reached from the home screen: without it the game is an empty window.
+    if (!UIMgr::OpenUI<UIMain>().game()) {
+      if (eng::Engine* engine = eng::Engine::Current())
+        engine->Fail("cannot go on: the home screen (UIMain) does not load; the game's files are damaged");
+    }
   });
   // The gift, coin and hint dialogs tell the home screen what they paid: the gift button hides
   // once today's gift is taken, and the coins fly into its counter while it shows.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -99,6 +100,49 @@ TEST(WholeFile, TargetsThatCannotTakeTheBytesAreReported) {
   EXPECT_EQ(dir.Count(), 1u);
   std::string error;
   EXPECT_TRUE(WriteWholeFile("/dev/null", "bytes", &error)) << "a device that takes them: " << error;
+}
+
+// Content is read from folders anyone may have damaged: a pipe must not block the read, a device
+// must not be read for ever, and a file past the limit is refused before it is taken in.
+TEST(WholeFile, ReadsRegularFilesWithinTheLimitAndRefusesTheRest) {
+  Folder dir;
+  const uint64_t limit = 1000;
+  std::ofstream(dir.path / "empty");
+  std::ofstream(dir.path / "at-limit") << std::string(limit, 'a');
+  std::ofstream(dir.path / "past-limit") << std::string(limit + 1, 'b');
+  fs::create_directory(dir.path / "folder");
+  ASSERT_EQ(mkfifo((dir.path / "pipe").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", dir.path / "zeros.png");
+  fs::create_symlink(dir.path / "at-limit", dir.path / "link");
+  // A sparse file claims gigabytes without taking them on the disk.
+  { std::ofstream(dir.path / "sparse"); }
+  fs::resize_file(dir.path / "sparse", uint64_t{8} << 30);
+
+  const struct {
+    const char* name;
+    std::optional<std::string> bytes;  // nullopt: refused
+    const char* reason;
+  } cases[] = {
+      {"empty", std::string(), ""},
+      {"at-limit", std::string(limit, 'a'), ""},
+      {"link", std::string(limit, 'a'), ""},
+      {"past-limit", std::nullopt, "more than 1000 bytes"},
+      {"sparse", std::nullopt, "8589934592 bytes"},
+      {"missing", std::nullopt, "No such file or directory"},
+      {"folder", std::nullopt, "a folder"},
+      {"pipe", std::nullopt, "not a regular file"},
+      {"zeros.png", std::nullopt, "not a regular file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    const std::optional<std::string> got = ReadWholeFile((dir.path / c.name).string(), &error, limit);
+    EXPECT_EQ(got, c.bytes) << error;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+  std::string error;
+  EXPECT_EQ(ReadWholeFile((dir.path / "sparse").string(), &error), std::nullopt)
+      << "the usual limit refuses it too";
 }
 
 }  // namespace
