@@ -8,7 +8,7 @@
 // two ways, cut-off regions and colours); where that stops, it branches on the unfinished end
 // with the fewest moves, each move one branch, so every solution is reached exactly once.
 // The deep proof (the default) also balances regions' shades and matches regions to colours,
-// and looks one move ahead of every end with two moves or fewer before it branches: a move that
+// and looks one move ahead of every end with three moves or fewer before it branches: a move that
 // reasons out to a contradiction is dropped. Both proofs count the same solutions; the deep one
 // visits far fewer nodes on big boards.
 //

@@ -16,12 +16,15 @@ Search::Search(const DotBoard& board, Depth depth)
       matchedBy_(static_cast<size_t>(cells_), -1),
       visited_(static_cast<size_t>(cells_), 0),
       balance_(static_cast<size_t>(cells_)),
-      deep_(depth == Depth::kDeep) {}
+      deep_(depth == Depth::kDeep),
+      work_(static_cast<size_t>(cells_), 0),
+      workQueued_(static_cast<size_t>(cells_), 0) {}
 
 bool Search::Start(Position& p) const {
   if (!DotBoardProblem(board_).empty()) return false;
   p.done.fill(0);
   p.open = colors_;
+  p.changes = -1;
   p.freeCells = 0;
   for (int i = 0; i < cells_; ++i) {
     const bool stone = board_.stone[static_cast<size_t>(i)] != 0;
@@ -41,6 +44,12 @@ bool Search::Start(Position& p) const {
 
 void Search::Move(Position& p, int end, int to) {
   trail.emplace_back(p.end[static_cast<size_t>(end)], static_cast<int16_t>(to));
+  if (p.changes >= 0 && p.changes + 2 <= static_cast<int>(p.changed.size())) {
+    p.changed[static_cast<size_t>(p.changes++)] = p.end[static_cast<size_t>(end)];
+    p.changed[static_cast<size_t>(p.changes++)] = static_cast<int16_t>(to);
+  } else {
+    p.changes = -1;
+  }
   if (to == p.end[static_cast<size_t>(end ^ 1)]) {
     const int c = end >> 1;
     p.done[static_cast<size_t>(c >> 6)] |= uint64_t{1} << (c & 63);
@@ -53,45 +62,16 @@ void Search::Move(Position& p, int end, int to) {
 }
 
 Outcome Search::Reason(Position& p, Branch& branch) {
-  const auto& next = board_.next;
+  if (deep_) return ReasonDeep(p, branch);
   for (;;) {
     if (p.open == 0) return p.freeCells == 0 ? Outcome::kSolved : Outcome::kContradiction;
-    // Mark the unfinished ends.
-    const uint32_t stamp = ++stamp_;
-    for (int c = 0; c < colors_; ++c) {
-      if (p.Finished(c)) continue;
-      for (int e = 2 * c; e < 2 * c + 2; ++e) {
-        endStamp_[static_cast<size_t>(p.end[static_cast<size_t>(e)])] = stamp;
-        endAt_[static_cast<size_t>(p.end[static_cast<size_t>(e)])] = static_cast<int16_t>(e);
-      }
-    }
+    const uint32_t stamp = MarkEnds(p);
     // Free cells: dead ends, and cells whose two ways are forced.
     bool changed = false;
     for (int f = 0; f < cells_; ++f) {
-      if (p.cell[static_cast<size_t>(f)] != kFree) continue;
-      int ways = 0, e1 = -1, e2 = -1;
-      for (int16_t y : next[static_cast<size_t>(f)]) {
-        if (y < 0) continue;
-        if (p.cell[static_cast<size_t>(y)] == kFree) {
-          ++ways;
-        } else if (endStamp_[static_cast<size_t>(y)] == stamp) {
-          ++ways;
-          (e1 < 0 ? e1 : e2) = endAt_[static_cast<size_t>(y)];
-        }
-      }
-      if (ways < 2) return Outcome::kContradiction;
-      if (ways != 2 || e1 < 0) continue;
-      if (e2 >= 0 && (e1 >> 1) != (e2 >> 1)) return Outcome::kContradiction;
-      endStamp_[static_cast<size_t>(p.end[static_cast<size_t>(e1)])] = 0;
-      Move(p, e1, f);
-      if (e2 >= 0) {
-        endStamp_[static_cast<size_t>(p.end[static_cast<size_t>(e2)])] = 0;
-        Move(p, e1, p.end[static_cast<size_t>(e2)]);
-      } else {
-        endStamp_[static_cast<size_t>(f)] = stamp;
-        endAt_[static_cast<size_t>(f)] = static_cast<int16_t>(e1);
-      }
-      changed = true;
+      const int r = LookAtFree(p, f, stamp);
+      if (r < 0) return Outcome::kContradiction;
+      changed |= r > 0;
     }
     if (changed) continue;
     // Ends: none may be stuck; one move left is made.
@@ -102,10 +82,71 @@ Outcome Search::Reason(Position& p, Branch& branch) {
         std::array<int16_t, 4> to{};
         const int n = MovesOf(p, e, to);
         if (n == 0) return Outcome::kContradiction;
-        if (n == 1 && deep_) {
-          // Made at once: the moves of the ends after it are found afresh.
+        if (n < branch.count) {
+          branch.count = n;
+          branch.end = e;
+          branch.to = to;
+        }
+      }
+    }
+    if (branch.count == 1) {
+      Move(p, branch.end, branch.to[0]);
+      continue;
+    }
+    if (!RegionsHold(p)) return Outcome::kContradiction;
+    return Outcome::kBranch;
+  }
+}
+
+Outcome Search::ReasonDeep(Position& p, Branch& branch) {
+  const auto& next = board_.next;
+  // The free cells to look at: every one at first, then those beside a cell that changed.
+  const uint32_t queued = ++workStamp_;
+  int work = 0;
+  auto queue = [&](int x) {
+    if (workQueued_[static_cast<size_t>(x)] == queued) return;
+    workQueued_[static_cast<size_t>(x)] = queued;
+    work_[static_cast<size_t>(work++)] = static_cast<int16_t>(x);
+  };
+  auto drain = [&] {
+    if (p.changes < 0) {
+      for (int f = 0; f < cells_; ++f) queue(f);
+    }
+    for (int k = 0; k < p.changes; ++k) {
+      const int16_t x = p.changed[static_cast<size_t>(k)];
+      queue(x);
+      for (int16_t y : next[static_cast<size_t>(x)]) {
+        if (y >= 0) queue(y);
+      }
+    }
+    p.changes = 0;
+  };
+  drain();
+  for (;;) {
+    if (p.open == 0) return p.freeCells == 0 ? Outcome::kSolved : Outcome::kContradiction;
+    const uint32_t stamp = MarkEnds(p);
+    // Free cells: dead ends, and cells whose two ways are forced.
+    while (work > 0) {
+      const int16_t f = work_[static_cast<size_t>(--work)];
+      workQueued_[static_cast<size_t>(f)] = 0;
+      const int r = LookAtFree(p, f, stamp);
+      if (r < 0) return Outcome::kContradiction;
+      if (r > 0) drain();
+    }
+    if (p.open == 0) continue;
+    // Ends: none may be stuck; one move left is made at once.
+    branch.count = 5;
+    bool moved = false;
+    for (int c = 0; c < colors_ && !moved; ++c) {
+      if (p.Finished(c)) continue;
+      for (int e = 2 * c; e < 2 * c + 2; ++e) {
+        std::array<int16_t, 4> to{};
+        const int n = MovesOf(p, e, to);
+        if (n == 0) return Outcome::kContradiction;
+        if (n == 1) {
           Move(p, e, to[0]);
-          changed = true;
+          drain();
+          moved = true;
           break;
         }
         if (n < branch.count) {
@@ -115,14 +156,49 @@ Outcome Search::Reason(Position& p, Branch& branch) {
         }
       }
     }
-    if (changed) continue;
-    if (branch.count == 1) {
-      Move(p, branch.end, branch.to[0]);
-      continue;
-    }
+    if (moved) continue;
     if (!RegionsHold(p)) return Outcome::kContradiction;
     return Outcome::kBranch;
   }
+}
+
+uint32_t Search::MarkEnds(const Position& p) {
+  const uint32_t stamp = ++stamp_;
+  for (int c = 0; c < colors_; ++c) {
+    if (p.Finished(c)) continue;
+    for (int e = 2 * c; e < 2 * c + 2; ++e) {
+      endStamp_[static_cast<size_t>(p.end[static_cast<size_t>(e)])] = stamp;
+      endAt_[static_cast<size_t>(p.end[static_cast<size_t>(e)])] = static_cast<int16_t>(e);
+    }
+  }
+  return stamp;
+}
+
+int Search::LookAtFree(Position& p, int f, uint32_t stamp) {
+  if (p.cell[static_cast<size_t>(f)] != kFree) return 0;
+  int ways = 0, e1 = -1, e2 = -1;
+  for (int16_t y : board_.next[static_cast<size_t>(f)]) {
+    if (y < 0) continue;
+    if (p.cell[static_cast<size_t>(y)] == kFree) {
+      ++ways;
+    } else if (endStamp_[static_cast<size_t>(y)] == stamp) {
+      ++ways;
+      (e1 < 0 ? e1 : e2) = endAt_[static_cast<size_t>(y)];
+    }
+  }
+  if (ways < 2) return -1;
+  if (ways != 2 || e1 < 0) return 0;
+  if (e2 >= 0 && (e1 >> 1) != (e2 >> 1)) return -1;
+  endStamp_[static_cast<size_t>(p.end[static_cast<size_t>(e1)])] = 0;
+  Move(p, e1, f);
+  if (e2 >= 0) {
+    endStamp_[static_cast<size_t>(p.end[static_cast<size_t>(e2)])] = 0;
+    Move(p, e1, p.end[static_cast<size_t>(e2)]);
+  } else {
+    endStamp_[static_cast<size_t>(f)] = stamp;
+    endAt_[static_cast<size_t>(f)] = static_cast<int16_t>(e1);
+  }
+  return 1;
 }
 
 int Search::MovesOf(const Position& p, int end, std::array<int16_t, 4>& to) const {

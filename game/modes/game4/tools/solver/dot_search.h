@@ -39,6 +39,10 @@ struct Position {
   std::array<uint64_t, kDotBoardMaxColors / 64> done;
   /// Colours still unfinished.
   int open = 0;
+  /// Cells changed by the moves since the position was last reasoned out (-1: unknown); the deep
+  /// reasoning looks again only beside them.
+  std::array<int16_t, 8> changed;
+  int changes = -1;
   int freeCells = 0;
 
   bool Finished(int c) const { return done[static_cast<size_t>(c >> 6)] >> (c & 63) & 1; }
@@ -88,6 +92,12 @@ class Search {
 
  private:
   bool RegionsHold(const Position& p);
+  Outcome ReasonDeep(Position& p, Branch& branch);
+  // Marks the unfinished ends with a new stamp, which it returns.
+  uint32_t MarkEnds(const Position& p);
+  // Free cell `f`: -1 a dead end or two colours forced into it, 1 an end forced into it (moved),
+  // 0 nothing to do (or not free).
+  int LookAtFree(Position& p, int f, uint32_t stamp);
   bool Augment(int c);
   // The checkerboard shade of a cell.
   bool Shade(int i) const { return ((i % board_.width) + (i / board_.width)) & 1; }
@@ -117,6 +127,9 @@ class Search {
   };
   std::vector<Balance> balance_;  // per region
   bool deep_ = false;
+  std::vector<int16_t> work_;  // the deep reasoning's cells to look at
+  std::vector<uint32_t> workQueued_;
+  uint32_t workStamp_ = 0;
   uint32_t stamp_ = 0;
 };
 
