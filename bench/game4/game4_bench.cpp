@@ -1,10 +1,12 @@
-// Game 4's uniqueness proof over the shipped levels.
+// Game 4's uniqueness proof over the shipped levels and over the big boards.
 //
-// BM_ProveShippedLevels: every line of content/levels/game4/level, each solved again from its
-// dots, walls and stones and proved unique (CountLevel4, stopping at 2) once per iteration,
-// every proof timed on its own. Counters: median_ms, the median over the levels of each level's
-// median proof time, and worst_ms with worst_level, the slowest level's; the goals are 20 ms and
-// 250 ms. The benchmark fails when a level is not unique.
+// BM_ProveShippedLevels: every line of content/levels/game4/level; BM_ProveBigBoards: the 40
+// boards of bench/game4/big_boards (12 x 12 to 14 x 14, 15 or 16 colours, walls; made by
+// `levelgen4 --big 40`). Each level is solved again from its dots, walls and stones and proved
+// unique (CountLevel4, stopping at 2) once per iteration, every proof timed on its own.
+// Counters: median_ms, the median over the levels of each level's median proof time, and
+// worst_ms with worst_level, the slowest level's; the goals are 20 ms and 250 ms on both sets.
+// A benchmark fails when a level is not unique.
 //
 //   build/bench/game4/game4_bench
 #include <benchmark/benchmark.h>
@@ -21,22 +23,18 @@
 
 namespace {
 
-const std::vector<Game::LevelDataPtr>& ShippedLevels() {
-  static const std::vector<Game::LevelDataPtr> levels = [] {
-    std::ifstream in(GAME4_LEVEL_FILE, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::vector<Game::LevelDataPtr> out;
-    const std::vector<std::string> lines = Game::SplitLevel4File(text.str());
-    for (size_t k = 0; k < lines.size(); ++k) {
-      std::string error;
-      Game::LevelDataPtr level =
-          Game::ParseLevel4Line(static_cast<int32_t>(k) + 1, lines[k], "bench", &error);
-      if (level) out.push_back(std::move(level));
-    }
-    return out;
-  }();
-  return levels;
+std::vector<Game::LevelDataPtr> LoadLevels(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::vector<Game::LevelDataPtr> out;
+  const std::vector<std::string> lines = Game::SplitLevel4File(text.str());
+  for (size_t k = 0; k < lines.size(); ++k) {
+    std::string error;
+    Game::LevelDataPtr level = Game::ParseLevel4Line(static_cast<int32_t>(k) + 1, lines[k], "bench", &error);
+    if (level) out.push_back(std::move(level));
+  }
+  return out;
 }
 
 double Median(std::vector<double> v) {
@@ -44,10 +42,9 @@ double Median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
-void BM_ProveShippedLevels(benchmark::State& state) {
-  const auto& levels = ShippedLevels();
+void ProveEach(benchmark::State& state, const std::vector<Game::LevelDataPtr>& levels, const char* path) {
   if (levels.empty()) {
-    state.SkipWithError("no Game 4 level in content/levels/game4/level");
+    state.SkipWithError((std::string("no Game 4 level in ") + path).c_str());
     return;
   }
   std::vector<std::vector<double>> ms(levels.size());
@@ -72,6 +69,17 @@ void BM_ProveShippedLevels(benchmark::State& state) {
       static_cast<double>(levels[static_cast<size_t>(worst - perLevel.begin())]->level);
   state.counters["levels"] = static_cast<double>(levels.size());
 }
+
+void BM_ProveShippedLevels(benchmark::State& state) {
+  static const std::vector<Game::LevelDataPtr> levels = LoadLevels(GAME4_LEVEL_FILE);
+  ProveEach(state, levels, GAME4_LEVEL_FILE);
+}
 BENCHMARK(BM_ProveShippedLevels)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_ProveBigBoards(benchmark::State& state) {
+  static const std::vector<Game::LevelDataPtr> levels = LoadLevels(GAME4_BIG_BOARDS);
+  ProveEach(state, levels, GAME4_BIG_BOARDS);
+}
+BENCHMARK(BM_ProveBigBoards)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace

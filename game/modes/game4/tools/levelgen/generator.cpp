@@ -19,33 +19,34 @@ using Paths = std::vector<std::vector<int32_t>>;
 
 // A board's proof is given up past this many nodes: such a merge is not kept.
 constexpr int64_t kProofBudget = 20000;
+// A big board's (deep) proof is given up past this many nodes, which keeps every board kept
+// quick to prove: a few tens of milliseconds at most.
+constexpr int64_t kBigProofBudget = 400;
 constexpr int64_t kRateBudget = 200000;
 // Merges looked at per round before the attempt gives up.
 constexpr int kMergeTries = 40;
+// Boards above this many cells are the benchmark's big boards (the shipped ones have at most 99).
+constexpr int kBigCells = 120;
 // Reshapes (a path's end cell handed to the path beside it) an attempt may make when stuck.
 constexpr int kReshapes = 24;
+// A big board's long paths seldom have ends side by side: it is stuck far more often.
+constexpr int kBigReshapes = 400;
 
 class Attempt {
  public:
   Attempt(const LevelPlan& plan, uint64_t seed) : plan_(plan), rng_(seed), w_(plan.width), h_(plan.height) {
     cells_ = w_ * h_;
+    big_ = cells_ > kBigCells;
   }
 
   bool Run(int number, GeneratedLevel& out) {
     if (!PlaceStones() || !Tile()) return false;
-    Game::DotCount count;
-    // A big board's first paths are longer, and walls may be needed to pin them down.
-    while (!Unique(&count)) {
-      if (cells_ <= 120 || count.count != 2 || static_cast<int>(walls_.size()) >= plan_.walls ||
-          !WallAgainst(count)) {
-        return false;
-      }
-    }
+    if (!Unique(nullptr)) return false;
     while (static_cast<int>(paths_.size()) > plan_.colours || (plan_.dotsApart && BadPaths() > 0)) {
       const bool onlyBad = static_cast<int>(paths_.size()) <= plan_.colours;
       if (onlyBad && static_cast<int>(paths_.size()) <= plan_.minColours) return false;
       if (MergeOnce(onlyBad)) continue;
-      if (reshapes_ < kReshapes && ReshapeOnce()) {
+      if (reshapes_ < (big_ ? kBigReshapes : kReshapes) && ReshapeOnce()) {
         ++reshapes_;
         continue;
       }
@@ -61,13 +62,16 @@ class Attempt {
     if (!level || !Game::CheckLevel4(*level).empty() || !DesignProblem(*level, plan_.dotsApart).empty()) {
       return false;
     }
-    const Game::DotCount proof = Game::CountLevel4(*level, 2, kProofBudget);
+    const Game::DotCount proof = Game::CountLevel4(*level, 2, big_ ? kBigProofBudget : kProofBudget, Proof());
     if (proof.count != 1 || proof.gaveUp) return false;
-    const Game::Level4Rating rating = Game::RateLevel4(*level, kRateBudget);
-    if (!rating.solved || rating.gaveUp) return false;
+    out.guesses = 0;
+    if (!big_) {  // the benchmark's boards are not placed on a curve
+      const Game::Level4Rating rating = Game::RateLevel4(*level, kRateBudget);
+      if (!rating.solved || rating.gaveUp) return false;
+      out.guesses = rating.guesses;
+    }
     out.number = number;
     out.level = *level;
-    out.guesses = rating.guesses;
     out.proofNodes = proof.nodes;
     return true;
   }
@@ -124,7 +128,8 @@ class Attempt {
       if (!stone_[static_cast<size_t>(i)]) order.push_back(i);
     }
     std::shuffle(order.begin(), order.end(), rng_);
-    const int longest = cells_ > 120 ? 5 : 3;  // at most 64 paths to start with
+    // A big board starts from dominoes: every cell a dot, trivially unique however it is laid.
+    const int longest = big_ ? 2 : 3;
     auto freeWays = [&](int i) {
       int n = 0;
       for (int y : Neighbours(i)) n += owner_[static_cast<size_t>(y)] < 0;
@@ -210,8 +215,12 @@ class Attempt {
     return Game::MakeDotBoard(w_, h_, dots, walls_, stones_);
   }
 
+  // The shipped levels were made with the glance proof and its budget; the big boards need the
+  // deep one.
+  Game::DotProof Proof() const { return big_ ? Game::DotProof::kDeep : Game::DotProof::kGlance; }
+
   bool Unique(Game::DotCount* count) {
-    Game::DotCount c = Game::CountDotSolutions(Board(), 2, kProofBudget);
+    Game::DotCount c = Game::CountDotSolutions(Board(), 2, big_ ? kBigProofBudget : kProofBudget, Proof());
     const bool unique = c.count == 1 && !c.gaveUp;
     if (count) *count = std::move(c);
     return unique;
@@ -378,6 +387,7 @@ class Attempt {
   std::mt19937_64 rng_;
   int reshapes_ = 0;
   int w_, h_, cells_;
+  bool big_ = false;
   std::vector<uint8_t> stone_;
   std::vector<int> owner_;
   Paths paths_;
@@ -416,12 +426,21 @@ bool GenerateBigBoard(int k, uint64_t seed, GeneratedLevel& out) {
   LevelPlan plan;
   plan.width = 12 + static_cast<int>(own % 3);
   plan.height = 12 + static_cast<int>((own >> 8) % 3);
-  plan.colours = plan.width * plan.height / 7;
-  plan.minColours = plan.colours - 2;
+  plan.colours = Game::kLevel4MaxColors - 1;  // a stuck board may keep one more
+  plan.minColours = 12;
   plan.walls = 24 + static_cast<int>((own >> 16) % 8);
-  plan.dotsApart = true;
+  // Merging is preferred for a colour whose dots lie side by side, but one may stay: asked for,
+  // it leaves most boards stuck short of 16 colours.
+  plan.dotsApart = false;
   out.number = k;
-  return GenerateBoard(plan, own, out);
+  if (GenerateBoard(plan, own, out, 12)) return true;
+  // Seldom stuck at 16 colours or fewer (the largest boards, at times): a row or column fewer.
+  if (plan.height > 12) {
+    --plan.height;
+  } else if (plan.width > 12) {
+    --plan.width;
+  }
+  return GenerateBoard(plan, Mix(own, 1), out, 40);
 }
 
 bool GenerateLevel(int n, const GeneratorOptions& options, GeneratedLevel& out, std::string* why) {

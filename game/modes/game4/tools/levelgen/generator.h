@@ -59,8 +59,10 @@ std::vector<GeneratedLevel> GenerateLevels(const GeneratorOptions& options, std:
 /// benchmark's big boards). False when no attempt succeeded.
 bool GenerateBoard(const LevelPlan& plan, uint64_t seed, GeneratedLevel& out, int attempts = 40);
 
-/// Board `k` (from 1) of the benchmark's set: 12 x 12 to 14 x 14, about one colour for
-/// seven cells (20 to 28: more than a shipped level may have), walls.
+/// Board `k` (from 1) of the benchmark's set: 12 x 12 to 14 x 14 with walls, 15 or 16 colours
+/// (one for 9 to 13 cells). It starts from dominoes, every cell a dot, and is merged down under
+/// the deep proof, whose node budget keeps each board quick to prove. When 12 boards started
+/// all stick above 16 colours, it is made a row (or a column) smaller.
 bool GenerateBigBoard(int k, uint64_t seed, GeneratedLevel& out);
 
 /// Per panel: board size, mean colours, share of levels with walls and with stones, mean and

@@ -13,9 +13,10 @@
 
 namespace Game {
 
-/// Cells and colours the search handles: a 20 x 20 board, 64 colours.
+/// Cells and colours the search handles: a 20 x 20 board, 128 colours (a 14 x 14 board tiled
+/// by dominoes has 98).
 inline constexpr int kDotBoardMaxCells = 400;
-inline constexpr int kDotBoardMaxColors = 64;
+inline constexpr int kDotBoardMaxColors = 128;
 
 struct DotBoard {
   int width = 0;
@@ -40,7 +41,7 @@ DotBoard MakeDotBoard(int width, int height, const std::vector<std::array<int32_
                       const std::vector<std::vector<int32_t>>& walls = {},
                       const std::vector<int32_t>& stones = {});
 
-/// Empty when the search can take the board: sides 1 … 20, 1 … 64 colours, dots on distinct
+/// Empty when the search can take the board: sides 1 … 20, 1 … 128 colours, dots on distinct
 /// open cells of the board.
 std::string DotBoardProblem(const DotBoard& board);
 

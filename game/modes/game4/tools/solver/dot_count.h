@@ -7,6 +7,10 @@
 // Each position is first reasoned out (dot_search.h: stuck ends, dead-end cells, cells with only
 // two ways, cut-off regions and colours); where that stops, it branches on the unfinished end
 // with the fewest moves, each move one branch, so every solution is reached exactly once.
+// The deep proof (the default) also balances regions' shades and matches regions to colours,
+// and looks one move ahead of every end with three moves or fewer before it branches: a move that
+// reasons out to a contradiction is dropped. Both proofs count the same solutions; the deep one
+// visits far fewer nodes on big boards.
 //
 //   Game::DotCount c = Game::CountLevel4(*level);
 //   if (c.count == 1) { /* unique; c.paths is the solution */ }
@@ -36,10 +40,16 @@ struct DotCount {
   std::string error;
 };
 
+/// The reasoning at each node: the glance alone (the shipped levels were made with it, their
+/// merges kept by its node budget), or deep.
+enum class DotProof { kGlance, kDeep };
+
 /// Counts the solutions of `board`, stopping at `limit` or after `nodeBudget` search nodes.
-DotCount CountDotSolutions(const DotBoard& board, int limit = 2, int64_t nodeBudget = INT64_MAX);
+DotCount CountDotSolutions(const DotBoard& board, int limit = 2, int64_t nodeBudget = INT64_MAX,
+                           DotProof proof = DotProof::kDeep);
 
 /// CountDotSolutions of the level's board (its stored paths give only the dots).
-DotCount CountLevel4(const LevelData& level, int limit = 2, int64_t nodeBudget = INT64_MAX);
+DotCount CountLevel4(const LevelData& level, int limit = 2, int64_t nodeBudget = INT64_MAX,
+                     DotProof proof = DotProof::kDeep);
 
 }  // namespace Game

@@ -13,7 +13,8 @@ using dot_search::Position;
 
 class Rater {
  public:
-  Rater(const DotBoard& board, int64_t budget) : search_(board), budget_(budget) {}
+  Rater(const DotBoard& board, int64_t budget)
+      : search_(board, dot_search::Depth::kGlance), budget_(budget) {}
 
   Level4Rating Run() {
     Position p;

@@ -1,6 +1,7 @@
-// Game 4's uniqueness proof: its count agrees with a plain enumeration of every solution on many
-// small boards with walls and stones (paths that wiggle included), the solutions it returns are
-// real ones, and it refuses boards it cannot search.
+// Game 4's uniqueness proof: its count, glance and deep alike, agrees with a plain enumeration of
+// every solution on many small boards with walls and stones (paths that wiggle included) and with
+// the colours numbered past 64, the solutions it returns are real ones, and it refuses boards it
+// cannot search.
 #include "game/modes/game4/tools/solver/dot_count.h"
 
 #include <gtest/gtest.h>
@@ -102,31 +103,112 @@ DotBoard RandomBoard(std::mt19937& rng, int w, int h) {
   return Game::MakeDotBoard(w, h, dots, walls, stones);
 }
 
-TEST(Game4Count, AgreesWithEveryPathEnumeratedOnSmallBoards) {
-  std::mt19937 rng(4);
-  int solvable = 0, several = 0;
-  for (int t = 0; t < 3000; ++t) {
-    const int w = 2 + static_cast<int>(rng() % 4), h = 2 + static_cast<int>(rng() % 3);
-    const DotBoard b = RandomBoard(rng, w, h);
-    const int expected = Enumerate(b).Count();
-    const Game::DotCount got = Game::CountDotSolutions(b, 1000);
-    ASSERT_EQ(got.count, expected) << "board " << t << " (" << w << " x " << h << ")";
-    ASSERT_EQ(got.error, "");
-    if (expected >= 1) {
-      ++solvable;
-      EXPECT_EQ(SolutionProblem(b, got.paths), "") << "board " << t;
-    }
-    if (expected >= 2) {
-      ++several;
-      EXPECT_EQ(SolutionProblem(b, got.other), "") << "board " << t;
-      EXPECT_NE(got.paths, got.other);
-    }
-    // The proof's limit: it stops at 2 and says so.
-    EXPECT_EQ(Game::CountDotSolutions(b).count, std::min(expected, 2));
+// `small` in the bottom left corner of a 20 x 20 board whose colours come after `filler`
+// dominoes laid in rows above it; stones fill the rest and wall the two parts apart.
+DotBoard AfterFiller(const DotBoard& small, int filler) {
+  constexpr int kSide = 20;
+  auto at = [&](int i) { return (i / small.width) * kSide + i % small.width; };
+  std::vector<std::array<int32_t, 2>> dots;
+  for (int d = 0; d < filler; ++d) {
+    const int i = (small.height + 1 + d / (kSide / 2)) * kSide + 2 * (d % (kSide / 2));
+    dots.push_back({i, i + 1});
   }
-  // The sample holds enough of each kind to mean something.
-  EXPECT_GT(solvable, 150) << several;
-  EXPECT_GT(several, 50);
+  std::vector<uint8_t> open(kSide * kSide, 0);
+  for (const auto& d : dots) open[static_cast<size_t>(d[0])] = open[static_cast<size_t>(d[1])] = 1;
+  std::vector<std::vector<int32_t>> walls;
+  for (int i = 0; i < small.Cells(); ++i) {
+    if (small.stone[static_cast<size_t>(i)]) continue;
+    open[static_cast<size_t>(at(i))] = 1;
+    // The walls of the small board: the steps it lacks between open side-by-side cells.
+    const int right = i % small.width + 1 < small.width ? i + 1 : -1;
+    const int up = i + small.width < small.Cells() ? i + small.width : -1;
+    for (int n : {right, up}) {
+      if (n < 0 || small.stone[static_cast<size_t>(n)]) continue;
+      bool step = false;
+      for (int16_t y : small.next[static_cast<size_t>(i)]) step |= y == n;
+      if (!step) walls.push_back({at(i), at(n)});
+    }
+  }
+  for (const auto& d : small.dots) dots.push_back({at(d[0]), at(d[1])});
+  std::vector<int32_t> stones;
+  for (int i = 0; i < kSide * kSide; ++i) {
+    if (!open[static_cast<size_t>(i)]) stones.push_back(i);
+  }
+  return Game::MakeDotBoard(kSide, kSide, dots, walls, stones);
+}
+
+TEST(Game4Count, AgreesWithEveryPathEnumeratedOnSmallBoards) {
+  const struct {
+    Game::DotProof proof;
+    int filler;  // dominoes numbered before the board's own colours
+    int boards;
+  } runs[] = {
+      {Game::DotProof::kGlance, 0, 3000},
+      {Game::DotProof::kDeep, 0, 3000},
+      {Game::DotProof::kDeep, 70, 300},
+  };
+  for (const auto& run : runs) {
+    SCOPED_TRACE("deep " + std::to_string(run.proof == Game::DotProof::kDeep) + ", filler " +
+                 std::to_string(run.filler));
+    std::mt19937 rng(4);
+    int solvable = 0, several = 0;
+    for (int t = 0; t < run.boards; ++t) {
+      const int w = 2 + static_cast<int>(rng() % 4), h = 2 + static_cast<int>(rng() % 3);
+      const DotBoard small = RandomBoard(rng, w, h);
+      const int expected = Enumerate(small).Count();
+      const DotBoard b = run.filler ? AfterFiller(small, run.filler) : small;
+      const Game::DotCount got = Game::CountDotSolutions(b, 1000, INT64_MAX, run.proof);
+      ASSERT_EQ(got.count, expected) << "board " << t << " (" << w << " x " << h << ")";
+      ASSERT_EQ(got.error, "");
+      if (expected >= 1) {
+        ++solvable;
+        EXPECT_EQ(SolutionProblem(b, got.paths), "") << "board " << t;
+      }
+      if (expected >= 2) {
+        ++several;
+        EXPECT_EQ(SolutionProblem(b, got.other), "") << "board " << t;
+        EXPECT_NE(got.paths, got.other);
+      }
+      // The proof's limit: it stops at 2 and says so.
+      EXPECT_EQ(Game::CountDotSolutions(b, 2, INT64_MAX, run.proof).count, std::min(expected, 2));
+    }
+    // The sample holds enough of each kind to mean something.
+    EXPECT_GT(solvable, run.boards / 20) << several;
+    EXPECT_GT(several, run.boards / 60);
+  }
+}
+
+TEST(Game4Count, ProvesABoardTiledByDominoesUnique) {
+  // 14 x 14, 98 colours: every cell a dot, each colour's two side by side.
+  std::vector<std::array<int32_t, 2>> dots;
+  std::vector<std::vector<int32_t>> paths;
+  for (int i = 0; i < 14 * 14; i += 2) {
+    dots.push_back({i, i + 1});
+    paths.push_back({i, i + 1});
+  }
+  for (Game::DotProof proof : {Game::DotProof::kGlance, Game::DotProof::kDeep}) {
+    const Game::DotCount c = Game::CountDotSolutions(Game::MakeDotBoard(14, 14, dots), 2, INT64_MAX, proof);
+    EXPECT_EQ(c.count, 1);
+    EXPECT_EQ(c.paths, paths);
+  }
+  // One colour more than the search holds is refused.
+  dots.resize(Game::kDotBoardMaxColors + 1, {0, 1});
+  for (int k = 98; k <= Game::kDotBoardMaxColors; ++k)
+    dots[static_cast<size_t>(k)] = {200 + 2 * k, 201 + 2 * k};
+  EXPECT_NE(Game::CountDotSolutions(Game::MakeDotBoard(20, 20, dots)).error, "");
+}
+
+TEST(Game4Count, TheDeepProofWeighsShadesAndLooksAhead) {
+  // 6 x 6, one colour in opposite corners: both dots on one shade, so the 34 cells between them
+  // (18 of the other shade, 16 of theirs) would need a path with two more of the other shade;
+  // a path adds one. The deep proof sees it at once; the glance has to search.
+  const DotBoard corners = Game::MakeDotBoard(6, 6, {{0, 35}});
+  const Game::DotCount deep = Game::CountDotSolutions(corners, 2, INT64_MAX, Game::DotProof::kDeep);
+  EXPECT_EQ(deep.count, 0);
+  EXPECT_EQ(deep.nodes, 1);
+  const Game::DotCount glance = Game::CountDotSolutions(corners, 2, 100000, Game::DotProof::kGlance);
+  EXPECT_EQ(glance.count, 0);
+  EXPECT_GT(glance.nodes, 100);
 }
 
 TEST(Game4Count, FindsTheOnlySolutionEvenWhenItWiggles) {
@@ -178,13 +260,14 @@ TEST(Game4Count, RefusesBoardsItCannotSearch) {
   for (const auto& c : cases) {
     const Game::DotCount got = Game::CountDotSolutions(c.board);
     EXPECT_NE(got.error, "") << c.why;
+    EXPECT_NE(Game::CountDotSolutions(c.board, 2, INT64_MAX, Game::DotProof::kGlance).error, "") << c.why;
     EXPECT_EQ(got.count, 0) << c.why;
   }
 }
 
 TEST(Game4Count, StopsAtItsNodeBudget) {
-  // An open 6 x 6 board with one colour in two corners has very many solutions.
-  const Game::DotCount c = Game::CountDotSolutions(Game::MakeDotBoard(6, 6, {{0, 35}}), 1'000'000, 50);
+  // An open 6 x 6 board with one colour in two corners of one side has very many solutions.
+  const Game::DotCount c = Game::CountDotSolutions(Game::MakeDotBoard(6, 6, {{0, 5}}), 1'000'000, 50);
   EXPECT_TRUE(c.gaveUp);
   EXPECT_LE(c.nodes, 51);
 }
