@@ -216,7 +216,7 @@ void Soak::Sample() {
   report_.curve.Add(s);
   csv_ << std::fixed << std::setprecision(1) << s.realSeconds << ',' << s.gameSeconds << ',' << report_.frames
        << ',' << std::setprecision(2) << static_cast<double>(s.rssKb) / 1024.0 << ',' << scene_ << ','
-       << report_.totalActions << ',' << (s.warm ? 1 : 0) << '\n'
+       << report_.totalActions << ',' << (s.warm ? 1 : 0) << ',' << engine_->GetWorld().ObjectCount() << '\n'
        << std::flush;
 }
 
@@ -588,6 +588,9 @@ bool Soak::Start() {
     report_.builtModes.emplace_back(m.id);
     report_.modeVisits[std::string(m.id)] = 0;
   }
+  // Stored before the first scene, as an earlier session left it: the lists show it from the
+  // start.
+  GiveProgress();
   if (!engine_->Scenes().LoadSceneNow("Load")) {
     Fault("the start-up scene does not load");
     return false;
@@ -609,7 +612,6 @@ bool Soak::Start() {
     Fault("the home screen did not show within 20 s of the consent");
     return false;
   }
-  GiveProgress();
   return true;
 }
 
@@ -629,7 +631,7 @@ void Soak::GiveProgress() {
 
 void Soak::Run() {
   report_.growthLimit = opt_.growthLimit;
-  csv_ << "real_s,game_s,frames,rss_mib,scene,actions,warm\n";
+  csv_ << "real_s,game_s,frames,rss_mib,scene,actions,warm,objects\n";
   if (!Start()) {
     stopped_ = true;
   } else {
