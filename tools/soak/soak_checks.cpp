@@ -1,10 +1,10 @@
 #include "tools/soak/soak_checks.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 namespace soak {
 
@@ -68,24 +68,36 @@ std::vector<std::pair<std::string_view, int>> LogJudge::ExplainedCounts() const 
   return out;
 }
 
-int64_t ResidentKb() {
-  std::ifstream in("/proc/self/statm");
-  int64_t size = 0, resident = 0;
-  if (!(in >> size >> resident)) return 0;
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+Resident ParseStatus(std::string_view status) {
+  Resident r;
+  auto field = [&](std::string_view name) -> int64_t {
+    const size_t at = status.find(name);
+    if (at == std::string_view::npos) return 0;
+    return std::strtoll(std::string(status.substr(at + name.size(), 32)).c_str(), nullptr, 10);
+  };
+  r.rssKb = field("\nVmRSS:");
+  r.anonKb = field("\nRssAnon:");
+  return r;
+}
+
+Resident ResidentNow() {
+  std::ifstream in("/proc/self/status");
+  std::stringstream text;
+  text << '\n' << in.rdbuf();
+  return ParseStatus(text.str());
 }
 
 int64_t MemoryCurve::WarmLevel() const {
   int64_t level = 0;
   for (const Sample& s : samples_)
-    if (!s.warm) level = std::max(level, s.rssKb);
+    if (!s.warm) level = std::max(level, s.Judged());
   return level;
 }
 
 int64_t MemoryCurve::PeakAfterWarmUp() const {
   int64_t peak = 0;
   for (const Sample& s : samples_)
-    if (s.warm) peak = std::max(peak, s.rssKb);
+    if (s.warm) peak = std::max(peak, s.Judged());
   return peak;
 }
 

@@ -61,17 +61,30 @@ class LogJudge {
   int warnings_ = 0;
 };
 
-/// The process's resident memory in KiB (/proc/self/statm); 0 where it cannot be read.
-int64_t ResidentKb();
+/// The process's resident memory in KiB (/proc/self/status): all of it (VmRSS), and its
+/// anonymous part (RssAnon: the heap, the pictures held in memory). The rest is pages of files
+/// (the program's code, fonts) that the kernel drops and reads again with the machine's page
+/// cache, so it comes and goes with what other programs do. 0 where it cannot be read.
+struct Resident {
+  int64_t rssKb = 0;
+  int64_t anonKb = 0;
+};
+Resident ResidentNow();
+/// Reads those two fields from the text of a /proc/<pid>/status file.
+Resident ParseStatus(std::string_view status);
 
-/// The memory curve: samples of resident memory, a warm-up, and the growth after it.
+/// The memory curve: samples of resident memory, a warm-up, and the growth after it. It judges
+/// the anonymous part, which is what grows when something is kept that should not be (a sample
+/// without it is judged by its whole resident size).
 class MemoryCurve {
  public:
   struct Sample {
     double realSeconds = 0;
     double gameSeconds = 0;
     int64_t rssKb = 0;
+    int64_t anonKb = 0;
     bool warm = false;  ///< taken after the warm-up ended
+    int64_t Judged() const { return anonKb > 0 ? anonKb : rssKb; }
   };
 
   void Add(const Sample& s) { samples_.push_back(s); }

@@ -212,11 +212,13 @@ void Soak::Sample() {
     warmUpAt_ = real;
     report_.warmUpEnded = true;
   }
-  MemoryCurve::Sample s{real, GameSeconds(), ResidentKb(), warmUpAt_ >= 0};
+  const Resident now = ResidentNow();
+  MemoryCurve::Sample s{real, GameSeconds(), now.rssKb, now.anonKb, warmUpAt_ >= 0};
   report_.curve.Add(s);
   csv_ << std::fixed << std::setprecision(1) << s.realSeconds << ',' << s.gameSeconds << ',' << report_.frames
-       << ',' << std::setprecision(2) << static_cast<double>(s.rssKb) / 1024.0 << ',' << scene_ << ','
-       << report_.totalActions << ',' << (s.warm ? 1 : 0) << ',' << engine_->GetWorld().ObjectCount() << '\n'
+       << ',' << std::setprecision(2) << static_cast<double>(s.rssKb) / 1024.0 << ','
+       << static_cast<double>(s.anonKb) / 1024.0 << ',' << scene_ << ',' << report_.totalActions << ','
+       << (s.warm ? 1 : 0) << ',' << engine_->GetWorld().ObjectCount() << '\n'
        << std::flush;
 }
 
@@ -631,7 +633,7 @@ void Soak::GiveProgress() {
 
 void Soak::Run() {
   report_.growthLimit = opt_.growthLimit;
-  csv_ << "real_s,game_s,frames,rss_mib,scene,actions,warm,objects\n";
+  csv_ << "real_s,game_s,frames,rss_mib,anon_mib,scene,actions,warm,objects\n";
   if (!Start()) {
     stopped_ = true;
   } else {
@@ -729,7 +731,7 @@ void PrintSummary(const Report& r, std::ostream& out) {
   if (r.unexplained.size() > shown) out << "  … and " << r.unexplained.size() - shown << " more\n";
   for (const std::string& f : r.faults) out << "FAULT " << f << '\n';
   if (r.curve.Judged()) {
-    out << std::setprecision(2) << "memory: warm-up level "
+    out << std::setprecision(2) << "memory (anonymous resident): warm-up level "
         << static_cast<double>(r.curve.WarmLevel()) / 1024.0 << " MiB, peak after it "
         << static_cast<double>(r.curve.PeakAfterWarmUp()) / 1024.0 << " MiB, growth " << std::setprecision(1)
         << r.curve.Growth() * 100 << " % (limit " << r.growthLimit * 100 << " %)\n";

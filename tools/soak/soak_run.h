@@ -68,7 +68,8 @@ struct Report {
 };
 
 /// Runs the soak; writes the memory curve to `csv` as it is sampled (a header line, then one
-/// line a sample: real seconds, game seconds, frames, resident MiB, scene, actions, whether
+/// line a sample: real seconds, game seconds, frames, resident and anonymous resident MiB,
+/// scene, actions, whether
 /// the warm-up had ended, live scene objects).
 Report Run(const Options& options, std::ostream& csv);
 /// The summary: actions by kind, scenes and modes visited, errors, memory, the verdict.

@@ -58,32 +58,59 @@ TEST(SoakLogJudge, SortsErrorLinesAndStampsThemWithTheLastAction) {
   EXPECT_TRUE(after.Contains("after the judge"));
 }
 
-TEST(SoakMemory, ResidentMemoryIsRead) { EXPECT_GT(ResidentKb(), 0); }
+TEST(SoakMemory, ResidentMemoryIsRead) {
+  const Resident r = ResidentNow();
+  EXPECT_GT(r.anonKb, 0);
+  EXPECT_GE(r.rssKb, r.anonKb);
+}
+
+TEST(SoakMemory, TheStatusFieldsAreFoundByName) {
+  const Resident r = ParseStatus(
+      "\nName:\tsoak\nVmHWM:\t  99999 kB\nVmRSS:\t   48208 kB\nRssAnon:\t   39932 kB\nRssFile:\t    8276 "
+      "kB\n");
+  EXPECT_EQ(r.rssKb, 48208);
+  EXPECT_EQ(r.anonKb, 39932);
+  EXPECT_EQ(ParseStatus("Name:\tsoak\n").rssKb, 0);
+}
+
+TEST(SoakMemory, TheAnonymousPartIsJudgedWhereThereIsOne) {
+  // Pages of files dropped by the machine's page cache during the warm-up and read back later
+  // raise the whole resident size; they are no growth of the game's own memory.
+  MemoryCurve c;
+  c.Add({0, 0, 40'000, 30'000, false});
+  c.Add({10, 30, 60'000, 30'500, true});
+  EXPECT_EQ(c.WarmLevel(), 30'000);
+  EXPECT_TRUE(c.Within(0.1));
+  MemoryCurve whole;
+  whole.Add({0, 0, 40'000, 0, false});
+  whole.Add({10, 30, 60'000, 0, true});
+  EXPECT_FALSE(whole.Within(0.1)) << "without the anonymous part, the whole size is judged";
+}
 
 TEST(SoakMemory, GrowthIsThePeakAfterTheWarmUpOverItsHighestLevel) {
   MemoryCurve c;
-  c.Add({0, 0, 50'000, false});
-  c.Add({60, 200, 100'000, false});
-  c.Add({120, 400, 98'000, false});
+  c.Add({0, 0, 50'000, 0, false});
+  c.Add({60, 200, 100'000, 0, false});
+  c.Add({120, 400, 98'000, 0, false});
   EXPECT_FALSE(c.Judged()) << "nothing after the warm-up yet";
   EXPECT_TRUE(c.Within(0.1));
-  c.Add({180, 600, 104'000, true});
-  c.Add({240, 800, 109'000, true});
-  c.Add({300, 1000, 107'000, true});
+  c.Add({180, 600, 104'000, 0, true});
+  c.Add({240, 800, 109'000, 0, true});
+  c.Add({300, 1000, 107'000, 0, true});
   EXPECT_TRUE(c.Judged());
   EXPECT_EQ(c.WarmLevel(), 100'000);
   EXPECT_EQ(c.PeakAfterWarmUp(), 109'000);
   EXPECT_NEAR(c.Growth(), 0.09, 1e-9);
   EXPECT_TRUE(c.Within(0.1));
-  c.Add({360, 1200, 111'000, true});
+  c.Add({360, 1200, 111'000, 0, true});
   EXPECT_NEAR(c.Growth(), 0.11, 1e-9);
   EXPECT_FALSE(c.Within(0.1)) << "a steady climb past 10 % fails";
 }
 
 TEST(SoakMemory, ShrinkingAfterTheWarmUpIsNoGrowth) {
   MemoryCurve c;
-  c.Add({0, 0, 100'000, false});
-  c.Add({10, 30, 80'000, true});
+  c.Add({0, 0, 100'000, 0, false});
+  c.Add({10, 30, 80'000, 0, true});
   EXPECT_LT(c.Growth(), 0);
   EXPECT_TRUE(c.Within(0.1));
 }

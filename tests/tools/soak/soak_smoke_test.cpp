@@ -30,9 +30,11 @@ TEST(SoakSmoke, StartsPlaysAFewActionsAndPasses) {
   EXPECT_GE(r.sceneEntries.count("Main"), 1u) << "the home scene was reached\n" << summary.str();
   EXPECT_FALSE(r.builtModes.empty()) << "the mode table's scenes were found";
   // The curve: the header and at least the first and the last sample.
-  EXPECT_EQ(csv.str().rfind("real_s,game_s,frames,rss_mib,scene,actions,warm,objects\n", 0), 0u) << csv.str();
+  EXPECT_EQ(csv.str().rfind("real_s,game_s,frames,rss_mib,anon_mib,scene,actions,warm,objects\n", 0), 0u)
+      << csv.str();
   EXPECT_GE(r.curve.Samples().size(), 2u);
   EXPECT_GT(r.curve.Samples().back().rssKb, 0);
+  EXPECT_GT(r.curve.Samples().back().anonKb, 0);
   EXPECT_FALSE(r.curve.Judged()) << "a run this short has no warm-up to judge";
   EXPECT_NE(summary.str().find("PASSED"), std::string::npos) << summary.str();
 }
