@@ -57,6 +57,9 @@ int main(int argc, char** argv) {
       o.echoLog = true;
     } else if (a == "--trace") {
       o.traceActions = true;
+    } else if (a.rfind("--", 0) != 0 || std::strstr(kUsage, (a + " ").c_str()) == nullptr) {
+      std::fprintf(stderr, "soak: unknown option %s\n\n%s", a.c_str(), kUsage);
+      return 2;
     } else if (!v) {
       return bad();
     } else if (a == "--minutes") {
