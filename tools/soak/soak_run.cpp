@@ -208,7 +208,9 @@ bool Soak::WarmUpDone() const {
 void Soak::Sample() {
   const double real = RealSeconds();
   nextSample_ = real + opt_.sampleSeconds;
-  if (warmUpAt_ < 0 && WarmUpDone()) {
+  // The warm-up takes in the first visit of every mode whole: it ends back on the home screen,
+  // so what the last new mode loaded counts in its level, not as growth after it.
+  if (warmUpAt_ < 0 && WarmUpDone() && scene_ == "Main") {
     warmUpAt_ = real;
     report_.warmUpEnded = true;
   }
