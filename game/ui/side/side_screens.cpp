@@ -219,6 +219,16 @@ void UIMoreGame::PolygonClick() {
 
 namespace {
 void LeaveFor(UIMoreGame& ui, SceneType scene) {
+  // A mode whose scene this build does not have yet: the home screen's notice, as its own
+  // shortcut shows, and the dialog stays for another choice.
+  const std::string name(SceneTypeName(scene));
+  eng::Engine* engine = eng::Engine::Current();
+  if (!engine || name.empty() || !engine->Scenes().Exists(name)) {
+    eng::LogWarning("UIMoreGame: the scene " + name + " is not part of this build");
+    if (ZarResFrame::UIMgr::Instance())
+      ZarResFrame::UIMgr::GetUI<ZarResFrame::UINotice>().Open(UIMoreGame::kComingSoonKey);
+    return;
+  }
   Transition::LoadScene(
       scene,
       [&ui] {

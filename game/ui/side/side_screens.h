@@ -92,6 +92,7 @@ class UIMoreGame : public ZarResFrame::UIBase_Size {
   /// Refreshes the façade's coins, opens the jigsaw screen (OpenPolygon) and closes.
   void PolygonClick();
   /// Game3 once its tutorial is done, else Game3Guide; the home screen closes with the fade.
+  /// A scene this build does not have shows the notice kComingSoonKey and changes nothing.
   void LayeStackingClick();
   /// Game5, the same way.
   void FruitClick();
@@ -99,6 +100,8 @@ class UIMoreGame : public ZarResFrame::UIBase_Size {
   /// Seams for screens that arrive with later work: the jigsaw screen's opener and the home
   /// screen's close. Empty: logged and skipped.
   static std::function<void()>& OpenPolygon();
+  /// The home screen's notice for a mode this build does not have (UIMain::kComingSoonKey).
+  static constexpr const char* kComingSoonKey = "Home_ComingSoon";
   static std::function<void()>& CloseHome();
 };
 

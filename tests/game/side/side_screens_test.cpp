@@ -31,6 +31,7 @@
 #include "game/platform/platform_to_game.h"
 #include "game/platform/user_type_mgr.h"
 #include "game/prefs/game_prefs.h"
+#include "game/scene/transition.h"
 #include "game/ui/side/page_opener.h"
 #include "game/ui/side/ui_privatcy.h"
 #include "platform/appface/app_face.h"
@@ -343,6 +344,32 @@ TEST_F(SideScreensTest, MoreGamesHidesTheForeignShortcutAndOpensTheJigsaw) {
   Click(ui, "Root/Image/Layout/Polygon");
   EXPECT_EQ(polygon, 1);
   EXPECT_FALSE(ui.IsShow());
+}
+
+// The dialog's shortcuts into modes whose scene this build lacks answer as the home screen's
+// own do: the notice, no fade, nothing logged as an error (the soak run found them logging a
+// failed scene load instead).
+TEST_F(SideScreensTest, MoreGamesShortcutToAMissingSceneShowsTheNoticeAndLogsNoError) {
+  // No scene at all, whichever modes the build has.
+  engine->Scenes().SetSource([](const std::string& name, std::string& file) -> std::optional<std::string> {
+    file = name;
+    return std::nullopt;
+  });
+  auto& ui = UIMgr::OpenUI<UIMoreGame>();
+  Run(0.4f);
+  for (const char* path : {"Root/Image/Layout/LayeStacking", "Root/Image/Layout/Fruit"}) {
+    SCOPED_TRACE(path);
+    UIMgr::GetUI<ZarResFrame::UINotice>().OpenMsg("-");
+    eng::LogCapture log;
+    Click(ui, path);
+    Run(0.1f);
+    EXPECT_EQ(log.Errors(), 0) << log.Text();
+    auto& notice = UIMgr::GetUI<ZarResFrame::UINotice>();
+    EXPECT_TRUE(notice.IsShow());
+    EXPECT_EQ(notice.Text(), Common::AppFace::Instance().GetLanguage(UIMoreGame::kComingSoonKey));
+    EXPECT_FALSE(Transition::IsRunning());
+    EXPECT_TRUE(ui.IsShow()) << "the dialog stays for another choice";
+  }
 }
 
 }  // namespace
