@@ -1,9 +1,26 @@
-# puzzles_library(NAME [NO_UNITY] [SOURCES...] [DEPS targets...]): a static library of the project,
-# headers included from the repository root ("engine/core/object.h"); without sources, a
+# The libraries' precompiled header (cmake/library_pch.h), compiled once here and reused by every
+# library. GCC takes it only where each macro the header looked at is defined alike: the system
+# headers look at _REENTRANT, which SDL's flags define for most libraries, so -pthread defines it
+# for all of them. The object library has no code of its own; it only carries the header.
+set(PUZZLES_LIBRARY_PCH_OPTIONS -pthread)
+# GCC 12 inlines std::string differently with any precompiled header and then warns falsely that
+# concatenations copy out of bounds (-Warray-bounds in char_traits.h), as in the tests below; the
+# warnings stay visible without failing the build.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND PUZZLES_LIBRARY_PCH_OPTIONS -Wno-error=array-bounds)
+endif()
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/puzzles_library_pch.cpp CONTENT "")
+add_library(puzzles_library_pch OBJECT ${PROJECT_BINARY_DIR}/puzzles_library_pch.cpp)
+target_compile_options(puzzles_library_pch PRIVATE ${PUZZLES_LIBRARY_PCH_OPTIONS})
+target_precompile_headers(puzzles_library_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/library_pch.h)
+
+# puzzles_library(NAME [NO_UNITY] [NO_PCH] [SOURCES...] [DEPS targets...]): a static library of the
+# project, headers included from the repository root ("engine/core/object.h"); without sources, a
 # header-only one. Its sources compile as one unity file, so the headers they share are compiled
-# once; NO_UNITY where they declare the same names in their anonymous namespaces.
+# once; NO_UNITY where they declare the same names in their anonymous namespaces. NO_PCH: the
+# dependencies define macros the shared precompiled header was made without (as puzzles_test's).
 function(puzzles_library name)
-  cmake_parse_arguments(A "NO_UNITY" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "NO_UNITY;NO_PCH" "" "SOURCES;DEPS" ${ARGN})
   if(NOT A_SOURCES)
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
@@ -15,6 +32,10 @@ function(puzzles_library name)
   target_link_libraries(${name} PUBLIC ${A_DEPS})
   if(NOT A_NO_UNITY)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
+  endif()
+  if(NOT A_NO_PCH)
+    target_compile_options(${name} PRIVATE ${PUZZLES_LIBRARY_PCH_OPTIONS})
+    target_precompile_headers(${name} REUSE_FROM puzzles_library_pch)
   endif()
 endfunction()
 

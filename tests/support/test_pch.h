@@ -1,6 +1,7 @@
 #pragma once
 // Precompiled once and reused by every test executable (see puzzles_test in cmake/Helpers.cmake):
-// the heavy third-party headers and the standard headers most tests use. Nothing may rely on it:
+// GoogleTest and the standard headers most tests use. Not nlohmann/json, which most tests never
+// use: GCC would redo its pending template instantiations in every test. Nothing may rely on it:
 // every test and helper still includes what it uses, and the tree builds with
 // -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON too.
 #include <gtest/gtest.h>
@@ -18,7 +19,6 @@
 #include <future>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <sstream>
