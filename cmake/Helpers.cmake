@@ -54,6 +54,12 @@ target_precompile_headers(puzzles_test_main PRIVATE ${PROJECT_SOURCE_DIR}/tests/
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   target_compile_options(puzzles_test_main PUBLIC -Wno-error=array-bounds)
 endif()
+# In the optimised tree the tests' own code (checks, fixtures, loops over levels) compiles at -O1:
+# at -O2 its code generation was about half of that tree's compile time, while what the tests
+# run (the libraries, the game) keeps the tree's -O2.
+if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT PUZZLES_SANITIZE)
+  target_compile_options(puzzles_test_main PUBLIC -O1)
+endif()
 
 # puzzles_test(NAME SOURCES... [DEPS targets...] [NO_PCH] [NO_UNITY]): one GoogleTest executable;
 # every test case is a CTest test of its own, so the suite runs in parallel. The sources of one
