@@ -8,6 +8,7 @@
 # FUZZ_RUNS=N        at most N executions a target (with a fixed seed: a reproducible short run)
 # FUZZ_PARALLEL=N    targets fuzzed at once (default 1)
 # FUZZ_KEEP_GOING=1  go on after a finding (libFuzzer's fork mode): for long runs
+# FUZZ_OPTIONS       more libFuzzer flags for every target run (e.g. -only_ascii=1)
 # FUZZ_BUILD_DIR     the build folder (default build-fuzz); FUZZ_BUILD_JOBS its -j (default nproc)
 # Findings land in <build>/fuzz-runs/<name>/artifacts/, the corpus grown in .../corpus/.
 set -euo pipefail
@@ -54,6 +55,8 @@ run_target() {
                  -artifact_prefix="$work/artifacts/")
   [[ -n ${FUZZ_RUNS:-} ]] && options+=(-runs="$FUZZ_RUNS" -seed=1)
   [[ ${FUZZ_KEEP_GOING:-0} == 1 ]] && options+=(-fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)
+  # shellcheck disable=SC2206 # the flags are words
+  [[ -n ${FUZZ_OPTIONS:-} ]] && options+=($FUZZ_OPTIONS)
   "$bin" "${options[@]}" "$work/corpus" "fuzz/$name/corpus" >"$work/fuzz.log" 2>&1 || true
   # A plain run reports its executions at the end; fork mode on its last status line.
   execs=$(sed -n 's/^stat::number_of_executed_units: *\([0-9]*\).*/\1/p' "$work/fuzz.log" | tail -n 1)
@@ -63,7 +66,7 @@ run_target() {
   echo "$name ${execs:-0} $((crashes + found))" >"$work/result"
 }
 export -f run_target
-export build seconds FUZZ_RUNS FUZZ_KEEP_GOING
+export build seconds FUZZ_RUNS FUZZ_KEEP_GOING FUZZ_OPTIONS
 
 printf '%s\n' "${targets[@]}" | xargs -P "${FUZZ_PARALLEL:-1}" -I{} bash -c 'run_target "$@"' _ {}
 
