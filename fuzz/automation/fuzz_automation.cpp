@@ -1,7 +1,8 @@
 // The automation console's line parser: each input line is one command to a headless engine
 // showing a small scene, and each answer must be one line of JSON saying "ok". Lines that would
-// only make a run slow (long steps and waits) or write files (screenshots) are left out: the
-// fuzzer is after the parsing, not the disk or the clock.
+// only make a run slow (steps of more than 99 frames, waits of more than 5 s) or write files
+// (screenshots) are left out: the fuzzer is after the parsing, not the disk or the clock.
+#include <cstdlib>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -19,8 +20,9 @@ bool Allowed(const std::string& line) {
   std::string cmd, arg;
   in >> cmd >> arg;
   if (cmd == "screenshot") return false;
-  if (cmd == "step") return arg.size() <= 2;  // at most 99 frames
-  if (cmd == "wait") return arg.size() <= 3;  // "0.5", "9": a few hundred frames at most
+  // The numbers read as the console reads them; what it refuses stays in.
+  if (cmd == "step") return std::strtol(arg.c_str(), nullptr, 10) <= 99;
+  if (cmd == "wait") return !(std::strtod(arg.c_str(), nullptr) > 5);  // 300 frames; NaN is refused
   return true;
 }
 
