@@ -11,6 +11,7 @@
 #include "framework/ui/ui_base.h"
 #include "framework/ui/ui_mgr.h"
 #include "game/appface/app_face_mgr.h"
+#include "game/modes/game5/view/game5_dialogs.h"
 #include "game/modes/mode_components.h"
 #include "game/platform/platform_to_game.h"
 #include "game/shell/main_control.h"
@@ -53,6 +54,7 @@ void StartGameServices(eng::Engine& engine) {
   // The win, pause and fail screens and the coin, gift and hint-pack dialogs, openable by name.
   Game::RegisterResultScreens();
   Game::RegisterEconomyScreens();
+  Game::RegisterGame5Screens();
   // The in-game screen's pause and hint buttons reach the pause screen and the coin offer.
   Game::InstallGameScreen();
 }

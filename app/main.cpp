@@ -66,9 +66,12 @@ int main(int argc, char** argv) {
     ReportFirstFrame();
     return 0;
   }
-  if (opt.automation) return app::RunAutomation(engine, std::cin, std::cout);
+  // A game that could not go on (Engine::Fail) has said why; its status says so too.
+  const auto status = [&engine](int code) { return engine.Failure().empty() ? code : 1; };
+  if (opt.automation) return status(app::RunAutomation(engine, std::cin, std::cout));
   if (opt.headless) {
     for (int i = 0; i < opt.frames && !engine.QuitRequested(); i++) engine.Frame();
+    if (!engine.Failure().empty()) return 1;
     if (!opt.screenshot.empty() && !engine.Screenshot(opt.screenshot)) return 1;
     return 0;
   }
@@ -77,5 +80,5 @@ int main(int argc, char** argv) {
     engine.Screenshot(opt.screenshot);
   }
   engine.Run();
-  return 0;
+  return status(0);
 }

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/core/scene.h"
+
 namespace app {
 
 namespace {
@@ -25,7 +27,7 @@ std::string Usage() {
          "  --scene NAME          the scene to start in (default: Load, the start-up screen)\n"
          "  --screenshot FILE     save a PNG after --frames frames (headless: then exit)\n"
          "  --frames N            frames before the screenshot (default 120)\n"
-         "  --size WxH            picture size in pixels (default 1080x1920)\n"
+         "  --size WxH            picture size in pixels (default 1080x1920; each side at most 8192)\n"
          "  --safe-area TOP,BOTTOM  safe-area insets in pixels, like a phone's notch\n"
          "  --exit-after-first-frame  end once the start scene's first frame is shown (start-up timing)\n"
          "  --help                this text\n"
@@ -60,6 +62,10 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
       if (!value(out.generatedDir)) return false;
     } else if (a == "--scene") {
       if (!value(out.scene)) return false;
+      if (!eng::IsSceneName(out.scene)) {
+        error = "--scene expects a scene name (letters, digits, '_', '-' and '.'), not a path: " + out.scene;
+        return false;
+      }
     } else if (a == "--screenshot") {
       if (!value(out.screenshot)) return false;
     } else if (a == "--frames") {
@@ -74,6 +80,11 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
       if (x == std::string::npos || !ParseInt(v.substr(0, x), out.width) ||
           !ParseInt(v.substr(x + 1), out.height)) {
         error = "--size expects WxH, e.g. 1080x2400";
+        return false;
+      }
+      if (out.width > kMaxPictureSide || out.height > kMaxPictureSide) {
+        error = "--size " + v + " is too large: each side is at most " + std::to_string(kMaxPictureSide) +
+                " pixels";
         return false;
       }
     } else if (a == "--safe-area") {
@@ -110,10 +121,21 @@ eng::EngineConfig MakeConfig(const Options& opt) {
   c.safeBottom = opt.safeBottom;
   c.dataDir = opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir;
   c.contentDir = opt.contentDir;
+  std::error_code ec;
+  const auto exeDir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+#ifdef PUZZLES_SHARE_FROM_BIN
+  // Installed (cmake --install, the .deb): everything the program reads is in one folder at a
+  // fixed place relative to the program, <prefix>/share/puzzles beside <prefix>/bin.
+  const auto share = (exeDir / PUZZLES_SHARE_FROM_BIN).lexically_normal();
+  if (!exeDir.empty() && std::filesystem::is_directory(share / "scenes", ec)) {
+    if (c.contentDir.empty()) c.contentDir = share.string();
+    c.generatedDir = opt.generatedDir.empty() ? share.string() : opt.generatedDir;
+    return c;
+  }
+#endif
   // The build puts the program in <build>/app and what it generates in <build>/content; the
   // sources' content folder sits next to the build folder.
-  std::error_code ec;
-  auto build = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path();
+  auto build = exeDir.parent_path();
   if (c.contentDir.empty()) {
     for (auto p : {build.parent_path() / "content", std::filesystem::path("content")})
       if (std::filesystem::is_directory(p / "scenes", ec)) {

@@ -6,6 +6,10 @@
 
 namespace app {
 
+/// The largest side --size takes. The picture is held and copied whole (four bytes a pixel);
+/// this keeps it at 256 MiB, far below what SDL's blitters can address.
+inline constexpr int kMaxPictureSide = 8192;
+
 struct Options {
   bool headless = false;
   bool automation = false;
@@ -13,8 +17,8 @@ struct Options {
   /// End right after the start scene's first frame is drawn and shown (start-up timing).
   bool exitAfterFirstFrame = false;
   std::string dataDir;       ///< empty: the user's data folder
-  std::string contentDir;    ///< empty: next to the program, else ./content
-  std::string generatedDir;  ///< empty: <build>/content
+  std::string contentDir;    ///< empty: installed beside the program, else the build's, else ./content
+  std::string generatedDir;  ///< empty: installed beside the program, else <build>/content
   std::string scene = "Load";
   std::string screenshot;
   int frames = 120;  ///< frames to run before --screenshot

@@ -11,6 +11,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/process_resets.h"
+#include "engine/core/whole_file.h"
 #include "engine/core/world.h"
 
 namespace Common {
@@ -55,23 +56,6 @@ std::string_view LastPart(std::string_view entry) {
 std::string FolderOf(std::string_view entry) {
   const size_t slash = entry.rfind('/');
   return slash == std::string_view::npos ? std::string() : std::string(entry.substr(0, slash + 1));
-}
-
-// One read of the file's size instead of a character at a time.
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return std::nullopt;
-  const std::uintmax_t size = fs::file_size(path, ec);
-  constexpr auto kLargest = static_cast<std::uintmax_t>(std::numeric_limits<std::streamsize>::max());
-  if (ec || size > kLargest) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes(static_cast<size_t>(size), '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  // A file that shrank since its size was read gives what is left.
-  bytes.resize(static_cast<size_t>(in.gcount()));
-  if (in.bad()) return std::nullopt;
-  return bytes;
 }
 
 bool ClimbsOut(std::string_view name) {
@@ -264,13 +248,21 @@ AssetPtr<T> AssetFiles::LoadPackaged(std::string_view path) {
     if (!clip) eng::LogError("sound " + file + " is not playable");
     return clip;
   }
-  std::optional<std::string> bytes = ReadWholeFile(file);
+  // Within the content limit and never from a pipe or a device: a damaged install must not stop
+  // the frame that asked for the asset.
+  std::string why;
+  std::optional<std::string> bytes = eng::ReadWholeFile(file, &why);
   if (!bytes) {
-    eng::LogError("packaged asset " + file + " cannot be read");
+    eng::LogError("packaged asset " + file + " cannot be read: " + why);
     return nullptr;
   }
   return Decode<T>(
-      found.entry, *bytes, [&root](const std::string& e) { return ReadWholeFile(root + "/" + e); }, file);
+      found.entry, *bytes,
+      [&root](const std::string& e) {
+        std::string unused;  // the atlas says which texture it lacks
+        return eng::ReadWholeFile(root + "/" + e, &unused);
+      },
+      file);
 }
 
 #define COMMON_ASSET_INSTANTIATE(T)                                                                    \

@@ -6,6 +6,7 @@
 #include "build_settings.h"
 #include "common/appface/app_face.h"
 #include "common/scramble/text_scramble.h"
+#include "engine/core/json_depth.h"
 
 namespace Common {
 
@@ -43,7 +44,11 @@ bool TBL_ForEachRecord(const std::string& tableName, const std::string& text,
   // The records stream out of the parser one by one (each element of the top-level array is
   // handed over when it closes and then dropped), so a text cut off or broken half-way still
   // yields the records before the break, and a long table never sits in memory twice.
-  std::string fault;
+  std::string fault = eng::JsonDepthFault(text);
+  if (!fault.empty()) {
+    eng::LogError(tableName + ": " + fault);
+    return false;
+  }
   size_t index = 0;
   auto stop = [&fault](std::string why) {
     if (fault.empty()) fault = std::move(why);

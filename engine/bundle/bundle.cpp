@@ -11,9 +11,6 @@
 namespace eng {
 namespace {
 
-// An asset larger than this is taken for a damaged size field rather than allocated.
-constexpr uint64_t kMaxAssetBytes = uint64_t{1} << 30;
-
 // A zip archive with no entries is only its end-of-central-directory record. libzip removes an
 // archive left empty instead of writing it, so empty bundles are written by hand.
 const std::string kEmptyArchive("PK\x05\x06\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 22);
@@ -169,37 +166,41 @@ std::optional<std::string> Bundle::Read(std::string_view name) const {
   z.statInit(&st);
   if (z.statIndex(archive_, index, 0, &st) != 0) return fail(z.strerror(archive_));
   const bool sized = (st.valid & ZIP_STAT_SIZE) != 0;
-  if (sized && st.size > kMaxAssetBytes) return fail("entry claims " + std::to_string(st.size) + " bytes");
+  const uint64_t limit = assetLimit_;
+  const std::string limitText = std::to_string(limit) + " bytes, the most an asset may have";
+  if (sized && st.size > limit)
+    return fail("entry claims " + std::to_string(st.size) + " bytes, more than " + limitText);
 
   zip_file_t* file = z.fopenIndex(archive_, index, 0);
   if (file == nullptr) return fail(z.strerror(archive_));
-  // One byte of room past the expected size: the read that finds the end checks the CRC.
-  std::string out(sized ? static_cast<size_t>(st.size) + 1 : size_t{64 * 1024}, '\0');
-  size_t got = 0;
+  // The stated size only sizes the first allocation (at most the limit); what really inflates is
+  // counted as it comes, so a size field that lies can neither grow the buffer nor pass the limit.
+  std::string out;
+  if (sized) out.reserve(static_cast<size_t>(st.size));
+  const uint64_t most = sized ? st.size : limit;
+  std::string chunk(64 * 1024, '\0');
   std::string error;
   for (;;) {
-    if (got == out.size()) {
-      if (out.size() > kMaxAssetBytes) {
-        error = "entry is larger than " + std::to_string(kMaxAssetBytes) + " bytes";
-        break;
-      }
-      out.resize(out.size() * 2);
-    }
-    const zip_int64_t n = z.fread(file, out.data() + got, out.size() - got);
+    // Reading on to the end (a read of 0 bytes) is what checks the CRC.
+    const zip_int64_t n = z.fread(file, chunk.data(), chunk.size());
     if (n < 0) {
       error = z.fileStrerror(file);
       break;
     }
     if (n == 0) break;
-    got += static_cast<size_t>(n);
+    if (out.size() + static_cast<uint64_t>(n) > most) {
+      error = sized ? "entry inflates past the " + std::to_string(st.size) + " bytes it claims"
+                    : "entry inflates to more than " + limitText;
+      break;
+    }
+    out.append(chunk.data(), static_cast<size_t>(n));
   }
   const int closed = z.fclose(file);
   if (!error.empty()) return fail(error);
   if (closed != 0) return fail(ZipErrorText(z, closed));
-  if (sized && got != st.size) {
-    return fail("expected " + std::to_string(st.size) + " bytes, got " + std::to_string(got));
+  if (sized && out.size() != st.size) {
+    return fail("expected " + std::to_string(st.size) + " bytes, got " + std::to_string(out.size()));
   }
-  out.resize(got);
   return out;
 }
 

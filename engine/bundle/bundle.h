@@ -51,8 +51,16 @@ class Bundle {
   /// nullopt (not logged) when nothing matches.
   std::optional<std::string> Find(std::string_view name) const;
   /// The bytes of the entry named exactly `name`. nullopt (logged, naming the bundle and the
-  /// entry) for a missing entry or damaged data (checksum or inflate failure).
+  /// entry) for a missing entry, damaged data (checksum or inflate failure), or an entry that
+  /// claims or inflates to more than the asset limit or past the size it claims. Memory is never
+  /// taken beyond what the entry really inflates to (at most the limit).
   std::optional<std::string> Read(std::string_view name) const;
+
+  /// The largest asset a bundle gives out: far above any shipped asset (the music, 5.6 MB), far
+  /// below what a small archive can be made to inflate to.
+  static constexpr uint64_t kDefaultAssetLimit = uint64_t{64} << 20;
+  /// Sets this bundle's asset limit (before reads begin; tests use a small one).
+  void SetAssetLimit(uint64_t bytes) { assetLimit_ = bytes; }
 
  private:
   struct Hash {
@@ -70,6 +78,7 @@ class Bundle {
   std::string bytes_;   // the archive itself when opened from memory
   std::string source_;  // the path, or "memory:<name>", for messages
   std::string name_;
+  uint64_t assetLimit_ = kDefaultAssetLimit;
   std::vector<std::string> names_;
   std::vector<uint64_t> indices_;  // archive index of names_[i]
   Index exact_;                    // name -> position in names_

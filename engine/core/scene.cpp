@@ -1,19 +1,30 @@
 #include "engine/core/scene.h"
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/json_depth.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "engine/core/whole_file.h"
 #include "engine/core/world.h"
 
 namespace eng {
 
 namespace {
 
-bool ParseObject(const DescReader& r, const ComponentRegistry& registry, ObjectDesc& out) {
+// Objects nested deeper than this are refused: building, waking and destroying a tree recurse
+// once per level. The shipped screens nest 7 deep.
+constexpr int kMaxObjectDepth = 64;
+
+bool ParseObject(const DescReader& r, const ComponentRegistry& registry, ObjectDesc& out, int depth = 1) {
   size_t before = r.Errors().lines.size();
+  if (depth > kMaxObjectDepth) {
+    r.Error("objects are nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+    return false;
+  }
   if (!r.Has("name")) r.Error("an object needs a \"name\"");
   out.name = r.String("name");
   out.active = r.Bool("active", true);
@@ -43,7 +54,7 @@ bool ParseObject(const DescReader& r, const ComponentRegistry& registry, ObjectD
   for (const DescReader& ch : r.Array("children")) {
     if (!ch.json().is_object()) continue;
     ObjectDesc child;
-    ParseObject(ch, registry, child);
+    ParseObject(ch, registry, child, depth + 1);
     out.children.push_back(std::move(child));
   }
   r.CheckUnknown();
@@ -51,6 +62,10 @@ bool ParseObject(const DescReader& r, const ComponentRegistry& registry, ObjectD
 }
 
 std::optional<Json> ParseJson(const std::string& text, DescErrors& errors) {
+  if (std::string fault = JsonDepthFault(text); !fault.empty()) {
+    errors.Add("", "not read: " + fault);
+    return std::nullopt;
+  }
   try {
     return Json::parse(text);
   } catch (const Json::parse_error& e) {
@@ -124,6 +139,16 @@ GameObject* Instantiate(World& world, const ObjectDesc& desc, GameObject* parent
   return o;
 }
 
+bool IsSceneName(std::string_view name) {
+  if (name.empty() || name.size() > 64 || name.front() == '.') return false;
+  for (char c : name) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                    c == '-' || c == '.';
+    if (!ok) return false;
+  }
+  return true;
+}
+
 SceneManager::SceneManager(World& world) : world_(world) {}
 
 SceneManager::~SceneManager() {
@@ -136,15 +161,25 @@ void SceneManager::SetSceneDir(std::string dir) { dir_ = std::move(dir); }
 std::optional<SceneDesc> SceneManager::Read(const std::string& name, DescErrors& errors) const {
   std::string file;
   std::optional<std::string> text;
+  if (!IsSceneName(name)) {
+    errors.file = "scenes";
+    errors.Add("", "'" + name + "' is not a scene name (letters, digits, '_', '-' and '.', not a path)");
+    return std::nullopt;
+  }
   if (source_) {
     text = source_(name, file);
   } else {
     file = dir_ + "/" + name + ".json";
-    std::ifstream in(file, std::ios::binary);
-    if (in) {
-      std::stringstream ss;
-      ss << in.rdbuf();
-      text = ss.str();
+    // Never from a pipe or a device, and within the content limit: the start waits for this.
+    std::error_code ec;
+    std::string why;
+    if (std::filesystem::exists(file, ec)) {
+      text = ReadWholeFile(file, &why);
+      if (!text) {
+        errors.file = file;
+        errors.Add("", "the scene '" + name + "' cannot be read: " + why);
+        return std::nullopt;
+      }
     }
   }
   errors.file = file.empty() ? name : file;
@@ -156,10 +191,11 @@ std::optional<SceneDesc> SceneManager::Read(const std::string& name, DescErrors&
 }
 
 bool SceneManager::Exists(const std::string& name) const {
+  if (!IsSceneName(name)) return false;
   std::string file;
   if (source_) return source_(name, file).has_value();
-  std::ifstream in(dir_ + "/" + name + ".json");
-  return static_cast<bool>(in);
+  std::error_code ec;
+  return std::filesystem::is_regular_file(dir_ + "/" + name + ".json", ec);
 }
 
 bool SceneManager::LoadScene(const std::string& name) {

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/desc.h"
@@ -85,6 +86,10 @@ class SceneLoad {
   DescErrors errors_;
 };
 
+/// True for a plain scene name: 1 to 64 ASCII letters, digits, '_', '-' and '.', not starting
+/// with '.'. Scenes are looked up by name, so a name never reaches outside the scenes' folder.
+bool IsSceneName(std::string_view name);
+
 class SceneManager {
  public:
   /// Reads the text of a scene by name; returns nullopt when there is none. `file` is set to a
@@ -99,7 +104,7 @@ class SceneManager {
   bool Exists(const std::string& name) const;
 
   /// Checks the scene now and switches to it at the end of the frame. False (and nothing
-  /// changes) for a missing or malformed scene.
+  /// changes) for a missing or malformed scene, or a name that is not a scene name.
   bool LoadScene(const std::string& name);
   /// Switches at once; for start-up and tools, outside the frame's update.
   bool LoadSceneNow(const std::string& name);

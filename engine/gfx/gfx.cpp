@@ -6,7 +6,9 @@
 #include <sstream>
 
 #include "engine/core/background.h"
+#include "engine/core/json_depth.h"
 #include "engine/core/log.h"
+#include "engine/core/whole_file.h"
 #include "engine/gfx/image_library.h"
 
 namespace eng {
@@ -140,14 +142,13 @@ TexturePtr Gfx::TextureFromBytes(const std::string& bytes, const std::string& na
 }
 
 TexturePtr Gfx::TextureFromFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    LogError("no picture at '" + path + "'");
+  std::string why;
+  std::optional<std::string> bytes = ReadWholeFile(path, &why);
+  if (!bytes) {
+    LogError("no picture at '" + path + "': " + why);
     return nullptr;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return TextureFromBytes(ss.str(), path);
+  return TextureFromBytes(*bytes, path);
 }
 
 SpritePtr Gfx::WholeSprite(const TexturePtr& t, float pixelsPerUnit) {
@@ -162,7 +163,7 @@ SpritePtr Gfx::WholeSprite(const TexturePtr& t, float pixelsPerUnit) {
 
 AtlasPtr Gfx::AtlasFromJson(const std::string& name, const std::string& text,
                             const std::function<std::optional<std::string>(const std::string&)>& readFile) {
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  nlohmann::json j = ParseJsonWithin<nlohmann::json>(text);
   if (j.is_discarded() || !j.is_object() || !j.contains("texture") || !j["texture"].is_string() ||
       !j.contains("sprites") || !j["sprites"].is_object()) {
     LogError("atlas '" + name + "': expected {\"texture\": …, \"sprites\": {…}}");
@@ -170,7 +171,7 @@ AtlasPtr Gfx::AtlasFromJson(const std::string& name, const std::string& text,
   }
   auto bytes = readFile(j["texture"].get<std::string>());
   if (!bytes) {
-    LogError("atlas '" + name + "': texture '" + j["texture"].get<std::string>() + "' is missing");
+    LogError("atlas '" + name + "': texture '" + j["texture"].get<std::string>() + "' cannot be read");
     return nullptr;
   }
   TexturePtr tex;
@@ -303,19 +304,41 @@ SDL_Surface* Gfx::ReadPixels() {
   return surf;
 }
 
-bool Gfx::SavePng(const std::string& path) {
+namespace {
+
+// SDL_image encodes into this string, so the file is written and checked as a whole.
+size_t AppendToString(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+  static_cast<std::string*>(rw->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+  return count;
+}
+
+}  // namespace
+
+bool Gfx::SavePng(const std::string& path, std::string* error) {
   std::string why;
-  const ImageLibrary* img = LoadImageLibrary(&why);
-  if (!img) {
-    LogError("cannot write '" + path + "': " + why);
+  auto fail = [&](const std::string& reason) {
+    LogError("cannot write '" + path + "': " + reason);
+    if (error) *error = reason;
     return false;
-  }
+  };
+  const ImageLibrary* img = LoadImageLibrary(&why);
+  if (!img) return fail(why);
   SDL_Surface* s = ReadPixels();
-  if (!s) return false;
-  bool ok = img->savePNG(s, path.c_str()) == 0;
-  if (!ok) LogError("cannot write '" + path + "': " + SDL_GetError());
+  if (!s) return fail("cannot read the picture");
+  std::string png;
+  SDL_RWops* rw = SDL_AllocRW();
+  int encoded = -1;
+  if (rw) {
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &png;
+    rw->write = AppendToString;
+    encoded = img->savePNG_RW(s, rw, 0);
+    SDL_FreeRW(rw);
+  }
   SDL_FreeSurface(s);
-  return ok;
+  if (encoded != 0 || png.empty()) return fail(std::string("cannot encode the PNG: ") + SDL_GetError());
+  if (!WriteWholeFile(path, png, &why)) return fail(why);
+  return true;
 }
 
 }  // namespace eng

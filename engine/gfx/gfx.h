@@ -149,8 +149,9 @@ class Gfx {
   void ResetStats() { drawCalls_ = 0; }
   /// The rendered picture (after Flush) as an RGBA surface; caller frees.
   SDL_Surface* ReadPixels();
-  /// Writes the rendered picture to a PNG file.
-  bool SavePng(const std::string& path);
+  /// Writes the rendered picture to a PNG file as a whole (eng::WriteWholeFile). False (logged,
+  /// the reason also in `error` when given) when it cannot be encoded or written.
+  bool SavePng(const std::string& path, std::string* error = nullptr);
 
  private:
   void Apply();

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_depth.h"
 #include "engine/core/log.h"
 #include "engine/host/host_file_dialog.h"
 
@@ -40,31 +41,6 @@ std::string SchemeOf(const std::string& address) {
     if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') return "(no scheme)";
   }
   return address.substr(0, colon) + ":";
-}
-
-// Deepest bracket nesting of a JSON-looking text, strings skipped. Writing JSON back out recurses
-// once per level, so deep nesting is kept as text instead of risking the stack.
-int NestingDepth(const std::string& text) {
-  int depth = 0, deepest = 0;
-  bool inString = false, escaped = false;
-  for (char c : text) {
-    if (inString) {
-      if (escaped) {
-        escaped = false;
-      } else if (c == '\\') {
-        escaped = true;
-      } else if (c == '"') {
-        inString = false;
-      }
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      deepest = std::max(deepest, ++depth);
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return deepest;
 }
 
 }  // namespace
@@ -291,8 +267,9 @@ bool DesktopHost::LogEvent(const std::string& method, const std::string& arg) {
   std::string line;
   try {
     using Json = nlohmann::ordered_json;
-    Json value = NestingDepth(arg) <= kMaxEventDepth ? Json::parse(arg, nullptr, /*allow_exceptions=*/false)
-                                                     : Json(Json::value_t::discarded);
+    Json value = JsonNestingDepth(arg) <= kMaxEventDepth
+                     ? Json::parse(arg, nullptr, /*allow_exceptions=*/false)
+                     : Json(Json::value_t::discarded);
     if (value.is_discarded()) value = arg;
     long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                        std::chrono::system_clock::now().time_since_epoch())

@@ -9,6 +9,7 @@
 #include "engine/core/background.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "engine/core/whole_file.h"
 #include "engine/gfx/image_library.h"
 #include "engine/host/desktop_host.h"
 #include "engine/render/register.h"
@@ -19,12 +20,13 @@ namespace eng {
 namespace {
 Engine* g_engine = nullptr;
 
+// What the build made is read within the content limit and never from a pipe or a device, so a
+// damaged folder cannot stop the frame that first shows an atlas.
 std::optional<std::string> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  std::string why;
+  std::optional<std::string> bytes = ReadWholeFile(path, &why);
+  if (!bytes) LogError("cannot read '" + path + "': " + why);
+  return bytes;
 }
 }  // namespace
 
@@ -183,10 +185,7 @@ void Engine::LoadGeneratedContent() {
     const std::string name = it->path().stem().string();
     sprites_.AddAtlasLoader(name, [this, name, atlases, json = it->path()]() -> AtlasPtr {
       auto text = ReadFile(json.string());
-      if (!text) {
-        LogError("atlas '" + name + "': cannot read " + json.string());
-        return nullptr;
-      }
+      if (!text) return nullptr;
       return gfx_->AtlasFromJson(
           name, *text, [&](const std::string& file) { return ReadFile((atlases / file).string()); });
     });
@@ -201,6 +200,16 @@ void Engine::LoadGeneratedContent() {
 
 void Engine::SetHost(std::unique_ptr<Host> host) {
   if (host) host_ = std::move(host);
+}
+
+void Engine::Fail(const std::string& why) {
+  quit_ = true;
+  if (!failure_.empty()) return;
+  failure_ = why.empty() ? "the game cannot go on" : why;
+  LogError(failure_);
+  // A player who started the game from a launcher sees no standard error.
+  if (window_)
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, config_.title.c_str(), failure_.c_str(), window_);
 }
 
 Rect Engine::SafeArea() const { return ui_.SafeArea(); }
@@ -306,8 +315,35 @@ void Engine::Present() {
   if (window_) SDL_RenderPresent(renderer_);
 }
 
-bool Engine::Screenshot(const std::string& pngPath) {
-  if (!window_) return gfx_->SavePng(pngPath);
+namespace {
+
+// True when `target` names the store file at `store` or one of its journals, through any path.
+bool IsStoreFile(const std::string& target, const std::string& store) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path want = fs::weakly_canonical(target, ec);
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    const std::string file = store + suffix;
+    std::error_code same;
+    if (fs::equivalent(target, file, same) && !same) return true;
+    std::error_code canon;
+    const fs::path have = fs::weakly_canonical(file, canon);
+    if (!ec && !canon && want == have) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool Engine::Screenshot(const std::string& pngPath, std::string* error) {
+  // The player's progress is in the store and its journal: no picture is ever written over them.
+  if (!config_.dataDir.empty() && IsStoreFile(pngPath, config_.dataDir + "/prefs.db")) {
+    const std::string why = "that is the player's store; a screenshot never replaces it";
+    LogError("cannot save a screenshot to '" + pngPath + "': " + why);
+    if (error) *error = why;
+    return false;
+  }
+  if (!window_) return gfx_->SavePng(pngPath, error);
   // The window holds the picture scaled to its size: a screenshot is the picture itself, drawn
   // again into a texture of the render size.
   const Vec2 size = RenderSize();
@@ -315,11 +351,12 @@ bool Engine::Screenshot(const std::string& pngPath) {
                                            static_cast<int>(size.x), static_cast<int>(size.y));
   if (!picture || SDL_SetRenderTarget(renderer_, picture) != 0) {
     LogError(std::string("cannot take a screenshot: ") + SDL_GetError());
+    if (error) *error = std::string("cannot draw the picture: ") + SDL_GetError();
     if (picture) SDL_DestroyTexture(picture);
     return false;
   }
   Draw();
-  const bool saved = gfx_->SavePng(pngPath);
+  const bool saved = gfx_->SavePng(pngPath, error);
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_DestroyTexture(picture);
   return saved;

@@ -65,6 +65,12 @@ class Engine {
   void Run();
   void Quit() { quit_ = true; }
   bool QuitRequested() const { return quit_; }
+  /// Quits because the game cannot go on (a screen it cannot do without does not load): logs
+  /// `why` as an error and, with a window, shows it in a message box. The program then exits with
+  /// status 1. The first reason given is kept.
+  void Fail(const std::string& why);
+  /// The reason given to Fail, or "" while nothing failed.
+  const std::string& Failure() const { return failure_; }
 
   const EngineConfig& Config() const { return config_; }
   World& GetWorld() { return world_; }
@@ -96,8 +102,9 @@ class Engine {
   bool BackPressed() const { return backPressed_; }
   /// Draws the current state into the picture without running a frame.
   void Draw();
-  /// Saves the last drawn picture.
-  bool Screenshot(const std::string& pngPath);
+  /// Saves the last drawn picture as a PNG; false (logged, the reason also in `error` when
+  /// given) when it cannot be written, and then a file already at `pngPath` is left as it was.
+  bool Screenshot(const std::string& pngPath, std::string* error = nullptr);
   Vec2 RenderSize() const {
     return {static_cast<float>(config_.renderWidth), static_cast<float>(config_.renderHeight)};
   }
@@ -140,6 +147,7 @@ class Engine {
   EventSystem events_;
   uint64_t lastTicks_ = 0;
   bool quit_ = false;
+  std::string failure_;
   bool backPressed_ = false;
   bool sdlInit_ = false;
 };

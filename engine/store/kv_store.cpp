@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <limits>
@@ -77,8 +80,8 @@ bool KvStore::Open(const std::string& path) {
   const fs::path file(path);
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
   if (ec) {
-    LogError("KvStore: cannot create the folder of '" + path + "': " + ec.message() +
-             "; values are kept in memory only");
+    saveProblem_ = "cannot create the folder of '" + path + "': " + ec.message();
+    LogError("KvStore: " + saveProblem_ + "; values are kept in memory only");
     return false;
   }
 
@@ -87,17 +90,72 @@ bool KvStore::Open(const std::string& path) {
   if (result == OpenResult::Corrupt) {
     CloseDatabase();
     values_.clear();
-    if (!MoveAside(path, error)) return false;
+    if (!MoveAside(path, error)) {
+      saveProblem_ = "'" + path + "' is corrupt and cannot be moved aside";
+      return false;
+    }
     result = OpenDatabase(path, &error);
   }
   if (result != OpenResult::Ok) {
     CloseDatabase();
     values_.clear();
-    LogError("KvStore: cannot open '" + path + "': " + error + "; values are kept in memory only");
+    saveProblem_ = "cannot write '" + path + "': " + error;
+    // The player's progress is in there: show it for the session even though nothing can be
+    // kept, and leave the file exactly as it is.
+    std::string why;
+    if (ReadOnly(path, &why)) {
+      LogError("KvStore: " + saveProblem_ + "; read its " + std::to_string(values_.size()) +
+               " value(s) without changing it, and changes are kept in memory only");
+    } else {
+      LogError("KvStore: " + saveProblem_ + " (nor read: " + why + "); values are kept in memory only");
+    }
     return false;
   }
   path_ = path;
   return true;
+}
+
+// Reads every value of a store that cannot be written, through a read-only connection. When no
+// journal beside the file holds changes it does not have yet, the file is read as immutable:
+// exact then, and it needs nothing beside the file (a read-only folder or a full disk could not
+// make the shared-memory file a reader of a journal needs), so nothing is made there either.
+bool KvStore::ReadOnly(const std::string& path, std::string* error) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) {
+    *error = "there is no store file";
+    return false;
+  }
+  std::string uri = "file:";
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || std::strchr("/-_.~", c) != nullptr) {
+      uri += static_cast<char>(c);
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      uri += hex;
+    }
+  }
+  const std::uintmax_t journal = fs::file_size(path + "-wal", ec);
+  const bool journalHoldsChanges = !ec && journal > 0;
+  for (const bool immutable : {true, false}) {
+    if (immutable && journalHoldsChanges) continue;
+    const std::string name = immutable ? uri + "?immutable=1" : path;
+    int rc = sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc == SQLITE_OK) {
+      sqlite3_extended_result_codes(db_, 1);
+      sqlite3_busy_timeout(db_, 2000);
+      sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+      if (LoadAll(&rc, error)) {
+        CloseDatabase();
+        return true;
+      }
+    } else {
+      *error = ErrorText(db_, rc);
+    }
+    CloseDatabase();
+    values_.clear();
+  }
+  return false;
 }
 
 KvStore::OpenResult KvStore::OpenDatabase(const std::string& path, std::string* error) {
@@ -276,6 +334,7 @@ void KvStore::Close() {
   pending_clear_ = false;
   commit_failing_ = false;
   path_.clear();
+  saveProblem_.clear();
 }
 
 const KvStore::Value* KvStore::Lookup(std::string_view key) const {

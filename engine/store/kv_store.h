@@ -28,9 +28,15 @@ class KvStore {
   /// Opens (or creates, with its folders) the store file at `path` and loads every value.
   /// A file that is not a database or fails its integrity check is moved aside to
   /// "<path>.corrupt-<unix time>" (logged as an error) and a fresh store is started.
-  /// Returns false when no file can be used at all: the failure is logged and the store keeps
-  /// working in memory only. An already open store is committed and closed first.
+  /// Returns false when no file can be written: the failure is logged and the store keeps
+  /// working in memory only, and SaveProblem() says why. A file that can be read but not written
+  /// (a read-only file or folder, a full disk) is still read, changing nothing in or beside it:
+  /// its values are kept, and changes last until the program ends. An already open store is
+  /// committed and closed first.
   bool Open(const std::string& path);
+  /// Why changes will not outlive the program, after an Open that could not write its file; ""
+  /// after a successful Open (and before any).
+  const std::string& SaveProblem() const { return saveProblem_; }
   /// Commits what is pending, closes the file and forgets every value. Safe to call twice.
   void Close();
   /// True while the values are backed by a file (false before Open and in memory-only mode).
@@ -83,6 +89,7 @@ class KvStore {
   enum class OpenResult { Ok, Corrupt, Failed };
   OpenResult OpenDatabase(const std::string& path, std::string* error);
   bool LoadAll(int* rc, std::string* error);
+  bool ReadOnly(const std::string& path, std::string* error);
   bool MoveAside(const std::string& path, const std::string& reason);
   void CloseDatabase();
   bool WriteBatch(std::string* error);
@@ -95,6 +102,7 @@ class KvStore {
   sqlite3_stmt* delete_ = nullptr;
   sqlite3_stmt* clear_ = nullptr;
   std::string path_;
+  std::string saveProblem_;
   Map values_;
   PendingMap pending_;
   bool pending_clear_ = false;

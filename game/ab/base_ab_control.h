@@ -17,6 +17,7 @@
 
 #include "common/table/tbl_cfg_mgr.h"
 #include "common/table/tbl_reader.h"
+#include "engine/core/json_depth.h"
 #include "engine/core/log.h"
 #include "framework/core/base_control.h"
 
@@ -44,9 +45,10 @@ class BaseABControl : public ZarResFrame::BaseControl<T> {
   virtual bool Load(const std::string& json) {
     dDataObj = Common::TBL_Dic<D>();
     std::string fault;
-    nlohmann::ordered_json doc = nlohmann::ordered_json::parse(json, nullptr, false);
+    std::string why;
+    nlohmann::ordered_json doc = eng::ParseJsonWithin<nlohmann::ordered_json>(json, &why);
     if (doc.is_discarded()) {
-      fault = "not JSON";
+      fault = why == "not valid JSON" ? "not JSON" : why;
     } else if (!doc.is_array()) {
       fault = "not an array of records";
     } else {

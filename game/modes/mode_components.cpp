@@ -2,6 +2,9 @@
 
 #include "game/modes/game1/view/game_control.h"
 #include "game/modes/game2/view/game_control2.h"
+#include "game/modes/game3/view/game_control3.h"
+#include "game/modes/game4/view/game_control4.h"
+#include "game/modes/game5/view/game_control5.h"
 #include "game/modes/grid/view/grid_shell_session.h"
 
 namespace Game {
@@ -11,6 +14,9 @@ void RegisterModeComponents(eng::ComponentRegistry& registry) {
   RegisterGridComponents(registry);
   RegisterGame1Components(registry);
   RegisterGame2Components(registry);
+  RegisterGame3Components(registry);
+  RegisterGame4Components(registry);
+  RegisterGame5Components(registry);
 }
 
 }  // namespace Game

@@ -161,6 +161,7 @@ std::span<const ModeInfo> All() { return Table(); }
 
 const ModeInfo& Game1() { return Table()[0]; }
 const ModeInfo& Game2() { return Table()[1]; }
+const ModeInfo& Game4() { return Table()[2]; }
 
 const ModeInfo* Find(MainGameType type) {
   for (const ModeInfo& m : Table())

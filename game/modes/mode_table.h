@@ -127,6 +127,8 @@ std::span<const ModeInfo> All();
 const ModeInfo& Game1();
 /// Game 2's record (the grid path puzzle).
 const ModeInfo& Game2();
+/// Game 4's record (the dot-line puzzle, MainGameType::Game3).
+const ModeInfo& Game4();
 
 /// The record of a level-based mode; nullptr for a value outside the enumeration.
 const ModeInfo* Find(MainGameType type);

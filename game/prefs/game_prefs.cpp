@@ -7,6 +7,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_depth.h"
 #include "engine/core/log.h"
 
 namespace Game {
@@ -169,7 +170,7 @@ void GamePrefs::SetGameGuide3(bool value) { SetBool("GameGuide3", value); }
 std::optional<nlohmann::ordered_json> GamePrefs::Game3SaveData() const {
   const std::string text = GetObj("Game3SaveData");
   if (text.empty()) return std::nullopt;
-  nlohmann::ordered_json record = nlohmann::ordered_json::parse(text, nullptr, false);
+  nlohmann::ordered_json record = eng::ParseJsonWithin<nlohmann::ordered_json>(text);
   if (record.is_discarded() || !record.is_object()) {
     eng::LogError("GamePrefs: Game3SaveData is not a JSON record; the board starts fresh");
     return std::nullopt;

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "engine/store/kv_store.h"
 #include "tests/app/app_process.h"
 
 namespace apptest {
@@ -108,12 +109,131 @@ TEST(AutomationConsole, BadCommandsAreAnsweredWithErrorsNeverACrash) {
   EXPECT_EQ(app.Send("prefs get k")["type"], "none") << "failed writes wrote nothing";
 }
 
+// Object names, keys and stored texts are echoed into the answers, so bytes that are not UTF-8
+// must neither stop an answer nor reach the store.
+TEST(AutomationConsole, BytesThatAreNotUtf8AreAnsweredAndNeverStored) {
+  TempDir data;
+  {
+    // A text stored with such bytes by some earlier program still reads back.
+    eng::KvStore kv;
+    ASSERT_TRUE(kv.Open((data.path / "prefs.db").string()));
+    kv.SetString("old", "caf\xe9");
+    ASSERT_TRUE(kv.Commit());
+  }
+  AppProcess app({"--scene", "Showcase", "--data-dir", data.path.string()});
+  ASSERT_TRUE(app.Send("prefs set coins int 5")["ok"]) << "set before the bad lines, not yet committed";
+  const std::string bad = "\xff\xfe\xc3(";
+  struct Case {
+    std::string command;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"get " + bad, false},
+      {"get Nope/" + bad + "/Label", false},
+      {"click " + bad, false},
+      {"load " + bad, false},
+      {"screenshot " + (data.path / (bad + ".png")).string(), true},
+      {"prefs get " + bad, true},
+      {bad, false},
+      {"step " + bad, false},
+      {"prefs set name string Ada " + bad, false},
+      {"prefs set " + bad + " int 1", false},
+      {"prefs set " + bad + " string x", false},
+  };
+  for (const Case& c : cases) {
+    const std::string line = app.Raw(c.command);
+    auto j = json::parse(line, nullptr, false);
+    ASSERT_FALSE(j.is_discarded()) << "answered with one JSON line: " << c.command << " -> " << line;
+    EXPECT_EQ(j.value("ok", !c.ok), c.ok) << c.command << " -> " << line;
+  }
+  EXPECT_EQ(app.Send("prefs get name")["type"], "none") << "nothing half-valid was stored";
+  EXPECT_EQ(app.Send("prefs get " + bad)["type"], "none");
+  json j = app.Send("prefs get old");
+  EXPECT_EQ(j["type"], "string") << j;
+  EXPECT_EQ(j["value"], "caf\xef\xbf\xbd") << "shown with U+FFFD in place of the bad byte";
+  EXPECT_EQ(app.Send("prefs get coins")["value"], 5) << "still alive with what was set before";
+  EXPECT_TRUE(app.Send("quit")["ok"]);
+  EXPECT_EQ(app.Wait(), 0);
+  eng::KvStore kv;
+  ASSERT_TRUE(kv.Open((data.path / "prefs.db").string()));
+  EXPECT_EQ(kv.GetInt("coins"), 5) << "the change made before the bad lines was kept";
+  EXPECT_FALSE(kv.HasKey("name"));
+}
+
+// What did not happen is never answered as done: a picture the disk does not take, more frames
+// than one command may run, a scene "name" that is really a path to some other JSON file.
+TEST(AutomationConsole, CommandsThatCannotBeDoneAnswerErrorsAndChangeNothing) {
+  TempDir data;
+  // A valid scene description outside the scenes' folder, reachable by a relative path.
+  std::ofstream(data.path / "Elsewhere.json") << R"({"objects": [{"name": "Intruder"}]})";
+  const std::string up = "../../../../../../../../.." + data.path.string() + "/Elsewhere";
+  AppProcess app({"--scene", "Showcase", "--data-dir", data.path.string(), "--size", "270x480"});
+  ASSERT_TRUE(app.Send("step 2")["ok"]);
+  const struct {
+    std::string command;
+    const char* error;  // a part of the error's text
+  } cases[] = {
+      {"screenshot /dev/full", "No space left on device"},
+      {"screenshot " + (data.path / "no-folder" / "a.png").string(), "No such file"},
+      {"step 36001", "36000"},
+      {"wait 601", "600"},
+      {"load " + up, "not a scene name"},
+      {"load ../scenes/Showcase", "not a scene name"},
+      {"load .hidden", "not a scene name"},
+  };
+  for (const auto& c : cases) {
+    json j = app.Send(c.command);
+    EXPECT_FALSE(j.value("ok", true)) << c.command << " -> " << j;
+    EXPECT_NE(j.value("error", "").find(c.error), std::string::npos) << c.command << " -> " << j;
+  }
+  EXPECT_EQ(app.Send("step 0")["frame"], 2) << "no refused command ran a frame";
+  EXPECT_EQ(app.Send("scene")["scene"], "Showcase");
+  EXPECT_FALSE(std::filesystem::exists(data.path / "no-folder"));
+  const std::string shot = (data.path / "shot.png").string();
+  EXPECT_TRUE(app.Send("screenshot " + shot)["ok"]);
+  EXPECT_TRUE(app.Send("quit")["ok"]);
+  EXPECT_EQ(app.Wait(), 0);
+  SDL_Surface* s = IMG_Load(shot.c_str());
+  ASSERT_NE(s, nullptr) << "a whole PNG";
+  EXPECT_EQ(s->w, 270);
+  SDL_FreeSurface(s);
+  for (const auto& e : std::filesystem::directory_iterator(data.path))
+    EXPECT_EQ(e.path().string().find(".tmp-"), std::string::npos) << e.path();
+}
+
+// The command line refuses what the program cannot honour before a window or picture is made.
+TEST(HeadlessProgram, RefusesOversizedPicturesPathsAsScenesAndAFullDisk) {
+  TempDir dir;
+  std::ofstream(dir.path / "Elsewhere.json") << R"({"objects": [{"name": "Intruder"}]})";
+  const std::string err = (dir.path / "err.txt").string();
+  const struct {
+    std::string args;
+    int code;
+    const char* message;
+  } cases[] = {
+      {"--size 32768x32768", 2, "at most 8192"},
+      {"--size 8193x100", 2, "at most 8192"},
+      {"--scene ../../../../../../.." + dir.path.string() + "/Elsewhere", 2, "scene name"},
+      {"--scene Showcase --frames 1 --size 108x192 --screenshot /dev/full", 1, "No space left on device"},
+  };
+  for (const auto& c : cases) {
+    const std::string cmd =
+        ProgramPath() + " --headless --data-dir " + dir.path.string() + " " + c.args + " 2>" + err;
+    const int status = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.code) << c.args << ": status " << status;
+    std::ifstream in(err);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find(c.message), std::string::npos) << c.args << ": " << text;
+  }
+}
+
 // Declining the privacy terms quits the game: the console answers the command that did it, then
 // the program ends; a step asked for while it quits is refused, never reported as run.
 TEST(AutomationConsole, AProgramThatQuitsEndsAndRunsNoFramesItReports) {
   TempDir data;
   AppProcess app({"--data-dir", data.path.string(), "--size", "270x480"});
-  ASSERT_TRUE(app.Send("step 30")["ok"]);
+  // The consent card comes once the start-up's time request has answered, which is real time.
+  ASSERT_TRUE(WaitFor(app, 10, [&] { return Shown(app, "UIPrivatcy/Root/Image/noBt"); }));
   json j = app.Send("click UIPrivatcy/Root/Image/noBt");
   ASSERT_TRUE(j["ok"]) << j;
   j = app.Send("step 5");

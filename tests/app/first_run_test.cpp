@@ -37,21 +37,6 @@ std::vector<int> PathOf(int level) {
   return path;
 }
 
-bool Shown(AppProcess& app, const std::string& path) {
-  json j = app.Send("get " + path);
-  return j["ok"] == true && j["activeInHierarchy"] == true;
-}
-
-// Runs frames until `done` holds or `seconds` of game time have passed.
-template <class F>
-bool WaitFor(AppProcess& app, double seconds, F done) {
-  for (double t = 0; t < seconds; t += 0.25) {
-    if (done()) return true;
-    app.Send("wait 0.25");
-  }
-  return done();
-}
-
 TEST(FirstRun, ConsentLoadingHomeLevelOneWinAndThePlainRewardPaid) {
   TempDir data;
   // Half the phone picture: the same layout, a quarter of the pixels to draw per frame.

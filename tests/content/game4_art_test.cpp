@@ -11,11 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "tests/content/art_colour.h"
 #include "tests/tools/png_read.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using art_test::Contrast;
+using art_test::FromHex;
+using art_test::LabDistance;
+using art_test::Rgb;
+using art_test::Sprite;
 using nlohmann::json;
 
 const fs::path kArt = fs::path(PUZZLES_SOURCE_DIR) / "content/art/Game4";
@@ -24,70 +30,6 @@ constexpr int kColours = 16;
 // The board's navy and its tiles, as the game scenes draw them.
 const char* const kBoard[] = {"#131F33", "#2A3A59"};
 
-struct Rgb {
-  double r = 0, g = 0, b = 0;  // 0 … 1, sRGB
-};
-
-Rgb FromHex(const std::string& hex) {
-  auto part = [&](int i) { return std::stoi(hex.substr(1 + 2 * i, 2), nullptr, 16) / 255.0; };
-  return {part(0), part(1), part(2)};
-}
-
-double Linear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
-double Luminance(const Rgb& c) { return 0.2126 * Linear(c.r) + 0.7152 * Linear(c.g) + 0.0722 * Linear(c.b); }
-double Contrast(const Rgb& a, const Rgb& b) {
-  double la = Luminance(a), lb = Luminance(b);
-  if (la < lb) std::swap(la, lb);
-  return (la + 0.05) / (lb + 0.05);
-}
-
-// Distance in CIE L*a*b* (D65): about 2 is a just visible step.
-double LabDistance(const Rgb& x, const Rgb& y) {
-  auto lab = [](const Rgb& c, double out[3]) {
-    double r = Linear(c.r), g = Linear(c.g), b = Linear(c.b);
-    double v[3] = {(0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047, 0.2126 * r + 0.7152 * g + 0.0722 * b,
-                   (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883};
-    for (double& t : v) t = t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116.0;
-    out[0] = 116 * v[1] - 16;
-    out[1] = 500 * (v[0] - v[1]);
-    out[2] = 200 * (v[1] - v[2]);
-  };
-  double a[3], b[3];
-  lab(x, a);
-  lab(y, b);
-  return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
-}
-
-std::vector<std::string> Palette() {
-  std::ifstream in(kArt / "palette.json");
-  json doc = json::parse(in, nullptr, false);
-  std::vector<std::string> out;
-  if (doc.is_array()) {
-    for (const json& e : doc) out.push_back(e.is_string() ? e.get<std::string>() : std::string());
-  }
-  return out;
-}
-
-// One sprite of the built atlas, straight (not premultiplied) colour.
-struct Sprite {
-  int w = 0, h = 0;
-  std::vector<Rgb> rgb;
-  std::vector<double> alpha;
-  bool Ink(size_t i) const { return alpha[i] > 0.5; }
-  // Mean colour of the mostly opaque pixels.
-  Rgb Mean() const {
-    Rgb m;
-    int n = 0;
-    for (size_t i = 0; i < rgb.size(); i++) {
-      if (!Ink(i)) continue;
-      m.r += rgb[i].r, m.g += rgb[i].g, m.b += rgb[i].b;
-      n++;
-    }
-    if (n) m.r /= n, m.g /= n, m.b /= n;
-    return m;
-  }
-};
-
 class Game4Art : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -95,27 +37,7 @@ class Game4Art : public ::testing::Test {
     doc = json::parse(in, nullptr, false);
     png = tools_test::LoadPng(kAtlas / "Game4.png");
   }
-  static Sprite Get(const std::string& name) {
-    Sprite s;
-    if (!doc.is_object() || !doc["sprites"].contains(name)) {
-      ADD_FAILURE() << "no sprite " << name;
-      return s;
-    }
-    const json& r = doc["sprites"][name]["rect"];
-    const int x0 = r[0], y0 = r[1];
-    s.w = r[2];
-    s.h = r[3];
-    for (int y = 0; y < s.h; y++) {
-      for (int x = 0; x < s.w; x++) {
-        const uint32_t p = png.At(x0 + x, y0 + y);
-        const double a = (p >> 24) / 255.0;
-        auto ch = [&](int shift) { return a > 0 ? ((p >> shift) & 0xFF) / 255.0 / a : 0.0; };
-        s.rgb.push_back({ch(16), ch(8), ch(0)});
-        s.alpha.push_back(a);
-      }
-    }
-    return s;
-  }
+  static Sprite Get(const std::string& name) { return art_test::GetSprite(doc, png, name); }
   static json doc;
   static tools_test::Image png;
 };
@@ -123,7 +45,7 @@ json Game4Art::doc;
 tools_test::Image Game4Art::png;
 
 TEST(Game4Palette, SixteenColoursApartTheFirstFarthestAndEachReadsOnTheBoard) {
-  const std::vector<std::string> pal = Palette();
+  const std::vector<std::string> pal = art_test::ReadPalette(kArt / "palette.json");
   ASSERT_EQ(pal.size(), static_cast<size_t>(kColours));
   const std::regex hex("#[0-9A-Fa-f]{6}");
   for (const std::string& c : pal) ASSERT_TRUE(std::regex_match(c, hex)) << c;
@@ -154,16 +76,12 @@ TEST_F(Game4Art, EverySpriteTheViewNamesIsInTheAtlas) {
 }
 
 TEST_F(Game4Art, EachDotIsNearestToItsOwnPaletteColour) {
-  const std::vector<std::string> pal = Palette();
+  const std::vector<std::string> pal = art_test::ReadPalette(kArt / "palette.json");
   ASSERT_EQ(pal.size(), static_cast<size_t>(kColours));
   for (int k = 0; k < kColours; k++) {
     const Rgb mean = Get("Dot_" + std::to_string(k + 1)).Mean();
-    int nearest = -1;
-    double best = 1e9;
-    for (int j = 0; j < kColours; j++) {
-      const double d = LabDistance(mean, FromHex(pal[j]));
-      if (d < best) best = d, nearest = j;
-    }
+    double best = 0;
+    const int nearest = art_test::NearestColour(mean, pal, best);
     EXPECT_EQ(nearest, k) << "Dot_" << k + 1 << " looks like colour " << nearest;
     // Half the closest two palette colours' distance: shading may not walk it towards another.
     EXPECT_LT(best, 14.0) << "Dot_" << k + 1 << " drifts from " << pal[k];
@@ -171,7 +89,7 @@ TEST_F(Game4Art, EachDotIsNearestToItsOwnPaletteColour) {
 }
 
 TEST_F(Game4Art, EachSymbolReadsOnItsDotAndDiffersFromEveryOther) {
-  const std::vector<std::string> pal = Palette();
+  const std::vector<std::string> pal = art_test::ReadPalette(kArt / "palette.json");
   ASSERT_EQ(pal.size(), static_cast<size_t>(kColours));
   std::vector<Sprite> marks;
   for (int k = 0; k < kColours; k++) {

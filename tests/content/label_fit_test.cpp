@@ -55,8 +55,8 @@ const char* const kLanguages[] = {"English",
 // Labels without a key whose text the code sets, with the language keys they may show.
 const std::map<std::string, std::vector<std::string>> kCodeFilled = {
     {"UINotice/Root/BackGround/ContentText",
-     {"Notice_1", "no_point", "no_level", "Home_ComingSoon", "Not_enough_coins", "Thanks_your_feedback",
-      "UIPrivatcy_NeedTick", "UIPolygon_Saved"}},
+     {"Notice_1", "Notice_CannotSave", "no_point", "no_level", "Home_ComingSoon", "Not_enough_coins",
+      "Thanks_your_feedback", "UIPrivatcy_NeedTick", "UIPolygon_Saved"}},
     {"UIGoodsAd/Root/Bg/Title/TitleText", {"UIGoodsAd_Title_Coin"}},
     {"UIGoodsAd/Root/Bg/ContentText1", {"UIGoodsAd_Coin"}},
     {"UIGoodsAd/Root/Bg/ContentText2", {"UIGoodsAd_2"}},

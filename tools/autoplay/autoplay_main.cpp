@@ -1,10 +1,11 @@
 // autoplay: plays levels in the real program and prints one line per level and a summary
 // (docs/autoplay.md). Game 1 levels are played once with its own trail and once following the
-// hints; Game 2 levels with the path of Game 2's solver.
+// hints; Game 2 levels with the path of Game 2's solver; Game 4 levels with their stored paths.
 //
 //   autoplay --program build/app/puzzles --levels content/levels/game1 [--from 1] [--to 324]
 //            [--every 1] [--mode both|solve|hints] [--jobs 4]
 //   autoplay --game 2 --program build/app/puzzles --levels content/levels/game2 [--to 836] …
+//   autoplay --game 4 --program build/app/puzzles --levels content/levels/game4 [--every 27] …
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -16,13 +17,14 @@
 #include <vector>
 
 #include "tools/autoplay/game2_player.h"
+#include "tools/autoplay/game4_player.h"
 #include "tools/autoplay/game_player.h"
 
 namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: autoplay [--game 1|2] --program PUZZLES --levels LEVEL_DIR [--from N] [--to N]\n"
+               "usage: autoplay [--game 1|2|4] --program PUZZLES --levels LEVEL_DIR [--from N] [--to N]\n"
                "                [--every K] [--mode both|solve|hints] [--jobs J]\n");
   return 2;
 }
@@ -56,11 +58,12 @@ int main(int argc, char** argv) {
     else
       return Usage();
   }
-  if (to == 0) to = game == 2 ? 836 : 324;
-  // Game 2's hints draw the reference path itself: there is nothing to follow but the solution.
-  if (game == 2) mode = "solve";
+  if (to == 0) to = game == 2 ? 836 : game == 4 ? 600 : 324;
+  // Game 2's hints draw the reference path itself, Game 4's the stored paths: there is nothing to
+  // follow but the solution.
+  if (game == 2 || game == 4) mode = "solve";
   if (opt.program.empty() || opt.levelDir.empty() || every < 1 || jobs < 1 || from < 1 || to < from ||
-      (game != 1 && game != 2) || (mode != "both" && mode != "solve" && mode != "hints"))
+      (game != 1 && game != 2 && game != 4) || (mode != "both" && mode != "solve" && mode != "hints"))
     return Usage();
 
   struct Job {
@@ -80,8 +83,9 @@ int main(int argc, char** argv) {
   for (int j = 0; j < jobs; ++j)
     pool.emplace_back([&] {
       for (size_t k; (k = nextJob++) < work.size();) {
-        reports[k] = game == 2 ? autoplay::PlayLevel2(opt, work[k].level)
-                               : autoplay::PlayLevel(opt, work[k].level, work[k].mode);
+        reports[k] = game == 2   ? autoplay::PlayLevel2(opt, work[k].level)
+                     : game == 4 ? autoplay::PlayLevel4(opt, work[k].level)
+                                 : autoplay::PlayLevel(opt, work[k].level, work[k].mode);
         const autoplay::LevelReport& r = reports[k];
         std::lock_guard<std::mutex> lock(printing);
         std::printf("level %3d %-5s %s stars %d points %zu presses %d frames %d%s%s\n", r.level,
@@ -104,7 +108,7 @@ int main(int argc, char** argv) {
       hintWins += r.won;
     }
   }
-  if (game == 2)
+  if (game == 2 || game == 4)
     std::printf("solved %d/%d; %.1f s with %d jobs\n", solved, solveRuns, seconds, jobs);
   else
     std::printf("solved %d/%d; hints complete %d/%d, won by hints %d/%d; %.1f s with %d jobs\n", solved,

@@ -49,6 +49,17 @@ class ConsoleSession {
     return done();
   }
 
+  /// Opens the home scene, turns to the page of bottom button `tab` and presses the button of
+  /// `level` in the passes list whose scroll view is `list` (22 buttons a panel, two recycled
+  /// panels), then waits for `scene`.
+  bool EnterFromPassesList(const std::string& tab, const std::string& list, const std::string& scene,
+                           int level, const std::string& what);
+  /// Waits for the win screen; true when it opened and `starKey` holds at least one star, which
+  /// `stars` receives. Otherwise fails, saying which was missing.
+  bool WaitForWin(const std::string& starKey, int& stars);
+  /// A finger verb ("press", "move", "release") at world position (x, y) of the main camera.
+  bool Finger(const char* verb, double x, double y);
+
   /// "12.345": a coordinate as the console reads it.
   static std::string Num(double v);
 

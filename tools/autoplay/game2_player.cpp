@@ -11,9 +11,7 @@ namespace autoplay {
 namespace {
 
 constexpr int kMaxLevel2 = 836;
-// The Game 2 list (content/ui/LevelList2.prefab): 22 buttons a panel, in two recycled copies.
-constexpr int kLevelsPerPanel2 = 22;
-constexpr int kPanelCopies2 = 2;
+// The Game 2 list (content/ui/LevelList2.prefab).
 constexpr const char* kList2 = "UIMgr/UICanvas/Meun/UIMain/ScrollLR/Layou/Panel2/LevelList2/ScrollRect";
 constexpr const char* kGame2Tab = "UIMgr/UICanvas/Meun/UIMain/Root/Bottm/Game2Bt";
 
@@ -38,36 +36,7 @@ class Session2 : public ConsoleSession {
             "prefs set Props0 int 9999"};
   }
 
-  // Opens the home scene, turns to the Game 2 page and presses the button that reads the level's
-  // number, once the list has scrolled it into view.
-  bool EnterLevel() {
-    if (!Ok("load Main")) return false;
-    // The start-up chain (network time, user type) ends by loading the home scene once more, a few
-    // seconds in; the page is turned after that.
-    Send("wait 5");
-    if (!Ok(std::string("click ") + kGame2Tab)) return false;
-    Send("wait 2");
-    const nlohmann::json view = Send(std::string("get ") + kList2);
-    const nlohmann::json size = Send("size");
-    if (!view.value("ok", false)) return Fail("no Game 2 list: " + view.dump());
-    const double viewY = view["screen"][1].get<double>(), height = size.value("height", 1920);
-    const std::string want = std::to_string(level_);
-    for (int copy = 0; copy < kPanelCopies2; ++copy)
-      for (int item = 0; item < kLevelsPerPanel2; ++item) {
-        const std::string button = std::string(kList2) + "/Layout/LevelPanelItem (" + std::to_string(copy) +
-                                   ")/Level2Item (" + std::to_string(item) + ")";
-        const nlohmann::json text = Send("get " + button + "/LevelText");
-        if (text.value("text", "") != want || !text.value("activeInHierarchy", false)) continue;
-        const nlohmann::json b = Send("get " + button);
-        const double x = b["screen"][0].get<double>(), y = b["screen"][1].get<double>();
-        if (std::abs(y - viewY) > 0.3 * height) return Fail("level " + want + "'s button is out of view");
-        if (!Ok("press " + Num(x) + " " + Num(y)) || !Ok("release " + Num(x) + " " + Num(y))) return false;
-        if (!StepUntil(5, [&] { return Send("scene")["scene"] == "Game2"; }))
-          return Fail("the Game 2 scene did not open");
-        return true;
-      }
-    return Fail("no button reads " + want + " in the Game 2 list");
-  }
+  bool EnterLevel() { return EnterFromPassesList(kGame2Tab, kList2, "Game2", level_, "Game 2"); }
 
   // World position of column x, row y: the grid centred on the origin.
   World2 CellWorld(const Game::LevelData2& level, int x, int y) const {
@@ -92,11 +61,7 @@ class Session2 : public ConsoleSession {
     return true;
   }
 
-  bool Finger(const char* verb, World2 w) {
-    const nlohmann::json s = Send("screen " + Num(w.x) + " " + Num(w.y) + " 0");
-    if (!s.value("ok", false)) return Fail("screen: " + s.dump());
-    return Ok(std::string(verb) + " " + Num(s["x"].get<double>()) + " " + Num(s["y"].get<double>()));
-  }
+  bool Finger(const char* verb, World2 w) { return ConsoleSession::Finger(verb, w.x, w.y); }
 
   // One press on the start, a drag through every cell of the path in steps of at most
   // `spacing`, a release on the last.
@@ -117,14 +82,8 @@ class Session2 : public ConsoleSession {
   }
 
   bool CheckWin() {
-    const std::string key = "LevelStar2_" + std::to_string(level_);
-    const bool winScreen = StepUntil(4, [&] { return Active("UIWin"); });
-    report_.stars = PrefInt(key);
-    report_.won = winScreen && report_.stars >= 1;
-    if (!report_.won)
-      return Fail(std::string("no win: ") + (winScreen ? "win screen open" : "no win screen") + ", " + key +
-                  " = " + std::to_string(report_.stars));
-    return true;
+    report_.won = WaitForWin("LevelStar2_" + std::to_string(level_), report_.stars);
+    return report_.won;
   }
 
   void Run() {

@@ -12,7 +12,7 @@ int StoreGridWin(GridSession& session, int level, int timeStars, int pointStars,
   session.StorePassed(level);
   const int stars = std::min(timeStars + pointStars, 3);
   if (session.LevelStars(level) < stars) session.StoreStars(level, stars);
-  session.MyLog(logId, "Win", level);
+  if (!logId.empty()) session.MyLog(logId, "Win", level);
   eng::LogInfo("Game End");
   return stars;
 }

@@ -52,7 +52,8 @@ class GridSession {
 
 /// The win of a grid level: sound 15 and a 50 ms vibration, the level passed (for the modes that
 /// keep one), the stars (the countdown's plus the level's own, at most 3) stored when better, and
-/// the analytics event (`logId`, "Win", level); writes "Game End". Returns the stars earned.
+/// the analytics event (`logId`, "Win", level) for the modes that send one (an empty `logId`:
+/// none); writes "Game End". Returns the stars earned.
 inline constexpr int kGridSoundWin = 15;
 inline constexpr int kGridVibrateWin = 50;
 int StoreGridWin(GridSession& session, int level, int timeStars, int pointStars, std::string_view logId);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/core/process_resets.h"
 #include "engine/core/world.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/object_tweens.h"
@@ -43,6 +44,20 @@ constexpr float kPuzzleDrop = 1.5f;
 // Bottom buttons: the current page's colour and the others'.
 constexpr eng::Color kTabOn = eng::Color::FromBytes(0x2E, 0xC4, 0xB6);
 constexpr eng::Color kTabOff = eng::Color::FromBytes(0x2A, 0x3D, 0x5C);
+
+// A store that could be read but not written still shows the player's progress, so nothing
+// else would tell them that what they do now is not kept: the first home screen of the session
+// says so, once.
+bool cannotSaveTold = false;
+[[maybe_unused]] const bool kReset = eng::RegisterProcessReset("UIMain", [] { cannotSaveTold = false; });
+
+void TellOnceIfProgressCannotBeSaved() {
+  eng::Engine* engine = eng::Engine::Current();
+  if (cannotSaveTold || !engine || engine->Store().SaveProblem().empty() || !UIMgr::Instance()) return;
+  cannotSaveTold = true;
+  eng::LogWarning("progress cannot be saved (" + engine->Store().SaveProblem() + "): the player is told");
+  UIMgr::GetUI<ZarResFrame::UINotice>().Open(UIMain::kCannotSaveKey);
+}
 
 void ComingSoon() {
   if (UIMgr::Instance()) UIMgr::GetUI<ZarResFrame::UINotice>().Open(UIMain::kComingSoonKey);
@@ -159,6 +174,7 @@ void UIMain::OnShow() {
   for (List& l : lists_)
     if (l.show) l.show(isOneShow);
   isOneShow = false;
+  TellOnceIfProgressCannotBeSaved();
 }
 
 void UIMain::OnUpdate() {
@@ -335,7 +351,12 @@ UIMain* BuiltHome() {
 
 void InstallHomeScreen() {
   MainControl::SetOpenHome([] {
-    if (UIMgr::Instance()) UIMgr::OpenUI<UIMain>();
+    if (!UIMgr::Instance()) return;
+    // Every mode is reached from the home screen: without it the game is an empty window.
+    if (!UIMgr::OpenUI<UIMain>().game()) {
+      if (eng::Engine* engine = eng::Engine::Current())
+        engine->Fail("cannot go on: the home screen (UIMain) does not load; the game's files are damaged");
+    }
   });
   // The gift, coin and hint dialogs tell the home screen what they paid: the gift button hides
   // once today's gift is taken, and the coins fly into its counter while it shows.

@@ -64,6 +64,8 @@ class UIMain : public ZarResFrame::UIBase, public Common::BaseModelEvent {
   static constexpr float kPuzzleFlyTime = 2.f;
   /// Language key of the notice for a mode or screen this build does not have.
   static constexpr const char* kComingSoonKey = "Home_ComingSoon";
+  /// The notice, once a session, that progress cannot be saved (the store cannot be written).
+  static constexpr const char* kCannotSaveKey = "Notice_CannotSave";
 
   /// `count` coin icons fly from the screen's centre into the coin counter (only while the
   /// screen shows); when they arrive GameModel broadcasts RefreshCoins.

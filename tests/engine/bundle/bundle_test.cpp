@@ -230,6 +230,49 @@ TEST(BundleTest, DamagedEntryDataIsAnErrorOthersStillRead) {
   EXPECT_TRUE(log.Contains("CRC")) << log.Text();
 }
 
+// A small archive can be made to inflate to gigabytes: entries are read against a limit, counting
+// what really inflates, whatever their headers claim. A small limit shows it in a small archive.
+TEST(BundleTest, EntriesPastTheLimitOrTheirClaimedSizeAreRefused) {
+  const std::string big(1 << 20, 'a');  // deflates to about a kilobyte
+  const Entries entries = {{"big.txt", big}, {"small.txt", "small"}};
+  const std::string good = *WriterOf(entries).WriteMemory();
+  ASSERT_LT(good.size(), 8u * 1024);
+  const size_t central = good.find("PK\x01\x02");
+  ASSERT_NE(central, std::string::npos);
+  ASSERT_EQ(Get32(good, 22), big.size()) << "the first entry's stated size, in its local header";
+  auto claiming = [&](uint32_t size) {  // both headers agree, as a made archive's would
+    std::string bytes = good;
+    Put32(bytes, 22, size);
+    Put32(bytes, central + 24, size);
+    return bytes;
+  };
+  const struct {
+    const char* name;
+    std::string archive;
+    uint64_t limit;
+    const char* error;
+  } cases[] = {
+      {"over the limit", good, 64 * 1024, "entry claims 1048576 bytes, more than 65536 bytes"},
+      {"claims less than it inflates to", claiming(100), Bundle::kDefaultAssetLimit, "'big.txt'"},
+      {"claims more than it inflates to", claiming(50u << 20), Bundle::kDefaultAssetLimit, "'big.txt'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<Bundle> bundle = Bundle::OpenMemory(c.archive, c.name);
+    ASSERT_NE(bundle, nullptr);
+    bundle->SetAssetLimit(c.limit);
+    LogCapture log;
+    EXPECT_EQ(bundle->Read("big.txt"), std::nullopt);
+    EXPECT_EQ(log.Errors(), 1);
+    EXPECT_TRUE(log.Contains(c.error)) << log.Text();
+    EXPECT_EQ(bundle->Read("small.txt"), "small") << "the other entries still read";
+  }
+  std::unique_ptr<Bundle> bundle = Bundle::OpenMemory(good, "at the limit");
+  ASSERT_NE(bundle, nullptr);
+  bundle->SetAssetLimit(big.size());
+  EXPECT_EQ(bundle->Read("big.txt"), big) << "an entry of exactly the limit reads";
+}
+
 TEST(BundleTest, FindMatchesCaseAndExtensionLoosely) {
   const Entries entries = {
       {"Level_1.txt", "1t"}, {"Level_1.png", "1p"}, {"levels/Level_2.json", "2"},

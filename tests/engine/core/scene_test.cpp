@@ -156,5 +156,71 @@ TEST_F(Fixture, TemplatesInstantiateUnderAParent) {
   EXPECT_EQ(bad.Text(), "ui/Bad.json: /: expected an object\nui/Bad.json: /: an object needs a \"name\"");
 }
 
+// An object nested `depth` deep: {"name": "L1", "children": [{"name": "L2", ... }]}.
+std::string Nested(int depth, const std::string& innermost = "") {
+  std::string open, close;
+  for (int i = 1; i <= depth; i++) {
+    open += R"({"name": "L)" + std::to_string(i) + "\"" + (i < depth ? R"(, "children": [)" : innermost);
+    close = (i < depth ? "]}" : "}") + close;
+  }
+  return open + close;
+}
+
+// Descriptions can come with a resource update: nesting that would overflow a reader's stack
+// (parsing, copying a component's settings, building the tree) is refused with an error.
+TEST_F(Fixture, DeeplyNestedDescriptionsAreRefusedNotFollowed) {
+  const std::string deepSetting = std::string(5000, '[') + std::string(5000, ']');
+  std::string at65 = "/objects/0";
+  for (int i = 2; i <= 65; i++) at65 += "/children/0";
+  struct Case {
+    std::string text;
+    std::string expect;
+  } cases[] = {
+      {R"({"objects": [)" + Nested(5000) + "]}",
+       "scenes/Bad.json: /: not read: nested deeper than 256 levels"},
+      {R"({"objects": [)" + Nested(65) + "]}",
+       "scenes/Bad.json: " + at65 + ": objects are nested deeper than 64 levels"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Spinner", "tint": )" + deepSetting + "}]}]}",
+       "scenes/Bad.json: /: not read: nested deeper than 256 levels"},
+  };
+  files["Good"] = kGood;
+  ASSERT_TRUE(scenes.LoadSceneNow("Good"));
+  for (const Case& c : cases) {
+    files["Bad"] = c.text;
+    LogCapture cap;
+    EXPECT_FALSE(scenes.LoadScene("Bad"));
+    EXPECT_TRUE(cap.Contains(c.expect)) << cap.Text().substr(0, 300);
+    scenes.EndFrame();
+    EXPECT_EQ(world.ActiveSceneName(), "Good");
+  }
+  files["Deep"] = R"({"objects": [)" + Nested(64) + "]}";
+  ASSERT_TRUE(scenes.LoadSceneNow("Deep")) << "64 levels of objects are fine";
+  std::string path = "L1";
+  for (int i = 2; i <= 64; i++) path += "/L" + std::to_string(i);
+  EXPECT_NE(world.FindByPath(path), nullptr);
+
+  DescErrors errors;
+  EXPECT_FALSE(ParseTemplate(Nested(5000), "ui/UIMain.prefab", world.Registry(), errors));
+  EXPECT_EQ(errors.Text(), "ui/UIMain.prefab: /: not read: nested deeper than 256 levels");
+  DescErrors errors65;
+  EXPECT_FALSE(ParseTemplate(Nested(65), "ui/Deep.prefab", world.Registry(), errors65));
+  EXPECT_NE(errors65.Text().find("objects are nested deeper than 64 levels"), std::string::npos);
+}
+
+TEST_F(Fixture, ScenesAreNamesNeverPaths) {
+  files["Good"] = kGood;
+  for (const char* name : {"../Good", "Good/..", "/etc/Good", ".Good", "..", "", "Go od", "a\\b"}) {
+    files[name] = kGood;
+    LogCapture cap;
+    EXPECT_FALSE(IsSceneName(name)) << name;
+    EXPECT_FALSE(scenes.Exists(name)) << name;
+    EXPECT_FALSE(scenes.LoadScene(name)) << name;
+    EXPECT_TRUE(cap.Contains("is not a scene name")) << cap.Text();
+  }
+  for (const char* name : {"Good", "Game1", "UI_Main-2", "v1.2"}) EXPECT_TRUE(IsSceneName(name)) << name;
+  EXPECT_FALSE(IsSceneName(std::string(65, 'a')));
+  EXPECT_TRUE(scenes.LoadScene("Good"));
+}
+
 }  // namespace
 }  // namespace eng

@@ -15,6 +15,7 @@
 
 #include "engine/core/log.h"
 #include "tests/engine/store/temp_dir.h"
+#include "tests/engine/store/unwritable_vfs.h"
 
 namespace eng {
 namespace {
@@ -283,6 +284,80 @@ TEST(KvStoreTest, UnusablePlaceFallsBackToMemory) {
     EXPECT_EQ(store.PendingCount(), 0);
   }
   EXPECT_EQ(ReadBytes(dir.File("plain-file")), "not a folder");
+}
+
+std::vector<std::string> FilesIn(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The player's progress is in a store the program cannot write: it is read and shown, the file
+// is left exactly as it was, and the store says that changes will not be kept.
+TEST(KvStoreTest, AStoreThatCannotBeWrittenIsReadAndLeftAsItWas) {
+  const std::pair<test::Unwritable, const char*> cases[] = {
+      {test::Unwritable::ReadOnlyFile, "a read-only file"},
+      {test::Unwritable::ReadOnlyFolder, "a read-only folder"},
+      {test::Unwritable::FullDisk, "a full disk"},
+  };
+  for (const auto& [how, name] : cases) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    const std::string path = dir.File("prefs.db");
+    {
+      KvStore store;
+      ASSERT_TRUE(store.Open(path));
+      store.SetInt("LevelStar1_1", 3);
+      store.SetString("name", "Ada");
+      ASSERT_TRUE(store.Commit());
+    }
+    const std::string bytes = ReadBytes(path);
+    ASSERT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"prefs.db"});
+    {
+      test::UnwritableVfs vfs(how);
+      LogCapture log;
+      KvStore store;
+      EXPECT_FALSE(store.Open(path));
+      EXPECT_FALSE(store.IsPersistent());
+      EXPECT_NE(store.SaveProblem().find("cannot write '" + path + "'"), std::string::npos)
+          << store.SaveProblem();
+      EXPECT_EQ(log.Errors(), 1);
+      EXPECT_TRUE(log.Contains("read its 2 value(s) without changing it")) << log.Text();
+      EXPECT_EQ(store.GetInt("LevelStar1_1"), 3) << "the progress shows for the session";
+      EXPECT_EQ(store.GetString("name"), "Ada");
+      store.SetInt("LevelStar1_1", 1);
+      EXPECT_TRUE(store.Commit());
+      EXPECT_EQ(store.GetInt("LevelStar1_1"), 1);
+      store.DeleteAll();
+      EXPECT_TRUE(store.Commit());
+    }
+    EXPECT_EQ(ReadBytes(path), bytes) << "never overwritten";
+    // Nothing is moved aside or journalled; a full disk may leave the empty journal files that
+    // the attempt to open it for writing made.
+    for (const std::string& f : FilesIn(dir.Path())) {
+      const bool journal = f == "prefs.db-wal" || f == "prefs.db-shm";
+      EXPECT_TRUE(f == "prefs.db" || (journal && how == test::Unwritable::FullDisk)) << f;
+    }
+    if (fs::exists(path + "-wal")) {
+      EXPECT_EQ(fs::file_size(path + "-wal"), 0u);
+    }
+    KvStore again;
+    ASSERT_TRUE(again.Open(path));
+    EXPECT_EQ(again.SaveProblem(), "");
+    EXPECT_EQ(again.GetInt("LevelStar1_1"), 3);
+  }
+}
+
+TEST(KvStoreTest, NoFileAndNoWayToMakeOneIsSaidToo) {
+  TempDir dir;
+  test::UnwritableVfs vfs(test::Unwritable::ReadOnlyFolder);
+  LogCapture log;
+  KvStore store;
+  EXPECT_FALSE(store.Open(dir.File("prefs.db")));
+  EXPECT_NE(store.SaveProblem(), "");
+  EXPECT_TRUE(log.Contains("nor read: there is no store file")) << log.Text();
+  EXPECT_FALSE(fs::exists(dir.File("prefs.db")));
 }
 
 TEST(KvStoreTest, UnreadableRowsAreSkippedWithAWarning) {

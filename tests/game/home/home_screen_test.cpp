@@ -14,6 +14,7 @@
 #include "game/ui/home/ui_main.h"
 #include "game/ui/result/screen_directory.h"
 #include "game/ui/views/level_scroll_view.h"
+#include "tests/engine/store/unwritable_vfs.h"
 #include "tests/game/home/home_fixture.h"
 
 namespace Game::test {
@@ -200,6 +201,36 @@ TEST_F(HomeScreenTest, MissingModeOrScreenShowsTheNoticeAndStaysHome) {
   EXPECT_EQ(GameMgr::mainGameType, MainGameType::Game2);
   EXPECT_FALSE(Transition::IsRunning());
   EXPECT_TRUE(ui.IsShow());
+}
+
+// The store's file could be read but not written: the home screen shows the progress read from
+// it and says, once a session, that what the player does now is not kept.
+TEST_F(HomeScreenTest, ProgressThatCannotBeSavedShowsAndIsSaidOnce) {
+  GamePrefs::Instance().SetCoinCount(250);
+  const std::string path = engine->Store().Path();
+  ASSERT_FALSE(path.empty());
+  {
+    eng::test::UnwritableVfs readOnly(eng::test::Unwritable::ReadOnlyFile);
+    EXPECT_FALSE(engine->Store().Open(path)) << "the file is read-only now";
+  }
+  ASSERT_NE(engine->Store().SaveProblem(), "");
+  UIMain& ui = Show();
+  EXPECT_EQ(CoinText(ui), "250") << "the progress read from the file";
+  EXPECT_TRUE(NoticeShows(UIMain::kCannotSaveKey));
+  Run(3.f);
+  EXPECT_FALSE(UIMgr::GetUI<ZarResFrame::UINotice>().IsShow());
+  ui.Close();
+  Run(0.5f);
+  Show();
+  Run(0.3f);
+  EXPECT_FALSE(UIMgr::GetUI<ZarResFrame::UINotice>().IsShow()) << "once a session";
+}
+
+TEST_F(HomeScreenTest, AStoreThatSavesRaisesNoNotice) {
+  ASSERT_EQ(engine->Store().SaveProblem(), "");
+  Show();
+  Run(0.3f);
+  EXPECT_FALSE(UIMgr::GetUI<ZarResFrame::UINotice>().IsShow());
 }
 
 TEST_F(HomeScreenTest, InstalledScreensAndPresentScenesOpen) {

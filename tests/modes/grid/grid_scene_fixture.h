@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/game_setup.h"
 #include "common/appface/asset_files.h"
@@ -73,6 +74,21 @@ class GridSceneTest : public ::testing::Test {
   void Pointer(eng::PointerEvent::Type type, eng::Vec2 px) {
     engine->GetPointer().Inject({type, px.x, px.y});
     Run();
+  }
+
+  // A finger pressed on the first screen point, moved through the rest in `steps` steps a leg,
+  // lifted on the last.
+  void DragScreen(const std::vector<eng::Vec2>& points, int steps = 3) {
+    eng::Vec2 at = points.front();
+    Pointer(eng::PointerEvent::Type::Press, at);
+    for (size_t i = 1; i < points.size(); i++) {
+      for (int s = 1; s <= steps; s++) {
+        const float t = static_cast<float>(s) / static_cast<float>(steps);
+        Pointer(eng::PointerEvent::Type::Move, at + (points[i] - at) * t);
+      }
+      at = points[i];
+    }
+    Pointer(eng::PointerEvent::Type::Release, at);
   }
 
   static bool Active(const eng::GameObject* o) { return o && o->ActiveInHierarchy(); }

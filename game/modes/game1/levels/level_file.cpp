@@ -3,9 +3,9 @@
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <unordered_set>
 
+#include "engine/core/json_depth.h"
 #include "engine/core/log.h"
 
 namespace Game {
@@ -88,10 +88,18 @@ LevelData1Ptr ParseLevel1Json(int32_t level, std::string_view plainText, std::st
   auto fail = [name, error](const std::string& why) {
     return Fail(std::string(name) + ": " + why + "; the level is not loaded", error);
   };
+  if (plainText.size() > kLevel1MaxBytes) {
+    return fail("the text is longer than the " + std::to_string(kLevel1MaxBytes) + " bytes a level may have");
+  }
+  if (std::string deep = eng::JsonDepthFault(plainText); !deep.empty()) return fail("the text is " + deep);
   Json root = Json::parse(plainText, nullptr, /*allow_exceptions=*/false);
   if (root.is_discarded()) return fail("the text is not JSON");
   if (!root.is_array()) return fail("the text is not a JSON array of lines");
   if (root.empty()) return fail("the level has no lines");
+  if (root.size() > kLevel1MaxLines) {
+    return fail("the level has " + std::to_string(root.size()) + " lines, more than the " +
+                std::to_string(kLevel1MaxLines) + " a level may have");
+  }
 
   auto data = std::make_shared<LevelData1>();
   data->level = level;
@@ -125,10 +133,17 @@ LevelData1Ptr ParseLevel1Json(int32_t level, std::string_view plainText, std::st
 
 LevelData1Ptr ReadLevel1File(int32_t level, const std::string& path, std::string* error) {
   std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  if (in) text << in.rdbuf();
-  if (!in) return Fail(path + ": cannot read the file", error);
-  return ParseLevel1Json(level, text.str(), path, error);
+  std::string text;
+  if (in) {
+    // One byte past the limit is enough to refuse the file without reading it all.
+    text.resize(kLevel1MaxBytes + 1);
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (in.bad() || (in.fail() && !in.eof())) return Fail(path + ": cannot read the file", error);
+  } else {
+    return Fail(path + ": cannot read the file", error);
+  }
+  return ParseLevel1Json(level, text, path, error);
 }
 
 std::string LevelToJson(const LevelData1& level) {

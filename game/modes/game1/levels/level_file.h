@@ -8,6 +8,7 @@
 //
 // The text is a JSON array with one object per line (docs/levels.md):
 //   {"startingGridPosition":54,"endGridPositon":76,"solutionPosition":1,"pathTag":1,"direction":1,"solutions":"54-76"}
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,11 +21,19 @@ namespace Game {
 inline constexpr int32_t kLevel1Columns = 9;
 inline constexpr int32_t kLevel1Rows = 13;
 
+/// Limits far above any real level (the shipped ones reach 37 lines and 4.4 KB, the board's
+/// longest snake is 116 lines): the board checks every line each frame, and a figure of all
+/// 6,786 lines the board can hold would freeze it.
+inline constexpr size_t kLevel1MaxLines = 128;
+inline constexpr size_t kLevel1MaxBytes = 64 * 1024;
+
 /// True for a grid number on the 9 x 13 board.
 bool OnLevel1Board(int32_t grid);
 
 /// Level `level` from its plain JSON text. nullptr and the error "<name>: <why>; the level is not
-/// loaded" (put in `error` when given, else logged) for: text that is not JSON or not an array, a
+/// loaded" (put in `error` when given, else logged) for: a text over kLevel1MaxBytes, nested
+/// deeper than eng::kMaxJsonDepth or holding more than kLevel1MaxLines lines; text that is not
+/// JSON or not an array, a
 /// line that is not an object or has a member of the wrong kind (the five numbers are 32-bit
 /// integers, `solutions` a text or null), a point off the 9 x 13 board, a line from a point to
 /// itself, two lines between the same two points, or no line at all. Missing members are 0 (an

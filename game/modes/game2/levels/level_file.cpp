@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/json_depth.h"
 #include "engine/core/log.h"
 
 namespace Game {
@@ -53,6 +54,7 @@ LevelData2Ptr ParseLevel2Json(int32_t level, std::string_view plainText, std::st
   auto fail = [name, error](const std::string& why) {
     return Fail(std::string(name) + ": " + why + "; the level is not loaded", error);
   };
+  if (std::string deep = eng::JsonDepthFault(plainText); !deep.empty()) return fail("the text is " + deep);
   const Json root = Json::parse(plainText, nullptr, /*allow_exceptions=*/false);
   if (root.is_discarded()) return fail("the text is not JSON");
   if (!root.is_object()) return fail("the text is not a JSON object");

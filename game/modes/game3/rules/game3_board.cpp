@@ -134,6 +134,7 @@ void Game3Board::Tap(int volume) {
       ClickAdVolume(volume);
     } else if (volumes_[volume].isCanUnlock) {
       DefUnlock(volume);
+      Save();
     }
     return;
   }
@@ -141,10 +142,14 @@ void Game3Board::Tap(int volume) {
 }
 
 void Game3Board::Swap(int from, int to) {
+  if (volumes_[from].GetUpRunLength() == 0) return;
+  MoveRun(from, to);
+  Save();
+}
+
+void Game3Board::MoveRun(int from, int to) {
   Game3Volume& a = volumes_[from];
-  const int run = a.GetUpRunLength();
-  if (run == 0) return;
-  const int count = std::min(run, volumes_[to].GetNoneNumCount());
+  const int count = std::min(a.GetUpRunLength(), volumes_[to].GetNoneNumCount());
   Move(from, to, count);
 
   if (a.IsAdlock()) {
@@ -176,6 +181,7 @@ void Game3Board::ClickAdVolume(int v) {
     volumes_[v].adUnlockRound = kSpecialFreshRounds;
     session_->SpendCoins(kVolumeUnlockCoins);
     listener_->OnCoins();
+    Save();  // with the coins spent, in the same frame's commit
     return;
   }
   std::weak_ptr<Game3Board*> alive = alive_;
@@ -186,6 +192,7 @@ void Game3Board::ClickAdVolume(int v) {
     if (!board || (*board)->epoch_ != epoch || !(*board)->volumes_[v].islock) return;
     (*board)->AdUnlock(v);
     (*board)->volumes_[v].adUnlockRound = kSpecialFreshRounds;
+    (*board)->Save();
   });
 }
 
@@ -215,6 +222,7 @@ void Game3Board::Merge() {
   session_->PlaySound(kGame3Sound);
   if (++adMergeCount_ % kMergeAdEvery == 0) session_->PlayInterstitial(Game3Interstitial::Game3Merge);
   for (int32_t num : made) MergeNewNum(num);
+  Save();
 }
 
 void Game3Board::MergeNewNum(int32_t num) {
@@ -247,6 +255,7 @@ void Game3Board::Withdraw() {
   if (!PD_IsWithdraw()) return;
   Move(lastV2_, lastV1_, lastNumItems_);
   ClearlastV();
+  Save();
   if (++adWithdrawCount_ % kWithdrawAdEvery == 0)
     session_->PlayInterstitial(Game3Interstitial::Game3Withdraw);
 }
@@ -263,7 +272,7 @@ Game3SaveData Game3Board::Record() const {
 void Game3Board::Save() { session_->StoreRecord(Game3SaveDataToJson(Record())); }
 
 void Game3Board::GetGift() {
-  session_->AddCoins(kGiftCoins);
+  session_->AddCoins(kGame3GiftCoins);
   session_->PlayInterstitial(Game3Interstitial::UIGift3);
   listener_->OnCoins();
 }
@@ -273,7 +282,7 @@ void Game3Board::GetGiftByAdvert() {
   session_->PlayRewardedAd(Game3Rewarded::GiftGame3, [alive] {
     const std::shared_ptr<Game3Board*> board = alive.lock();
     if (!board) return;
-    (*board)->session_->AddCoins(2 * kGiftCoins);
+    (*board)->session_->AddCoins(2 * kGame3GiftCoins);
     // The coin count shows the advert's coins as it shows the plain gift's.
     (*board)->listener_->OnCoins();
   });

@@ -43,7 +43,8 @@ class Game3Board : public Game3VolumeSet {
   /// Takes the last move back, once.
   void Withdraw();
   bool PD_IsWithdraw() const;
-  /// Builds the record and gives it to the session.
+  /// Builds the record and gives it to the session: after every generation, move, merge, undo
+  /// and opening, so a visit that ends at any moment (a kill included) finds the board as it was.
   void Save();
   /// The gift screen's buttons: the plain gift (5000 coins) or the advert's (10000 when granted).
   void GetGift();
@@ -72,6 +73,8 @@ class Game3Board : public Game3VolumeSet {
   void Reset();
   void ClearlastV();
   void Swap(int from, int to);
+  /// The top run of `from` onto `to` as far as it has room, and what it sets off (Swap stores).
+  void MoveRun(int from, int to);
   void ClickAdVolume(int v);
   void AdUnlock(int v);
   void DefUnlock(int v);

@@ -27,7 +27,7 @@ inline constexpr int kVolumeCapacity = 10;
 inline constexpr int kVolumeUnlockCoins = 200;
 inline constexpr int kSpecialFreshRounds = 3;
 /// The gift for first reaching the number 10 on a board: plain, or doubled by an advert.
-inline constexpr int kGiftCoins = 5000;
+inline constexpr int kGame3GiftCoins = 5000;
 inline constexpr int kGiftNumber = 10;
 /// Every sound the board plays (unlocks, merges, a new point on the level bar).
 inline constexpr int kGame3Sound = 3;

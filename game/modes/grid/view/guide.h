@@ -2,11 +2,13 @@
 // Guide: the tutorial animations of a game scene, reachable through Instance() while the scene
 // lives. PlayGuide(1) plays the clip "Guide1"; a track set beforehand bends the clip's hand onto
 // a line of the board: the clip's position keys of "Hand" (and "Ripple") are authored as 0..1
-// along the track.
+// along the track. A track of several points (a path with turns) is followed corner by corner,
+// each leg taking its share of the time by its length.
 //
 //   { "type": "Guide" }  beside an Animation with the clips "Guide1", …; children Hand, Ripple.
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -20,7 +22,9 @@ class Guide : public eng::Component {
   static Guide* Instance();
 
   /// Lays the track of the next clip from `from` to `to` (world positions).
-  void SetTrack(eng::Vec2 from, eng::Vec2 to);
+  void SetTrack(eng::Vec2 from, eng::Vec2 to) { SetTrack(std::vector<eng::Vec2>{from, to}); }
+  /// Lays it along `points` (at least two; fewer clears the track).
+  void SetTrack(std::vector<eng::Vec2> points);
   /// Plays "Guide" + i / "Guide" + name, looping as the clip says; false for an unknown clip.
   bool PlayGuide(int i);
   bool PlayGuide(const std::string& name);
@@ -34,8 +38,7 @@ class Guide : public eng::Component {
 
  private:
   inline static eng::CompRef<Guide> instance_;
-  eng::Vec2 from_, to_;
-  bool hasTrack_ = false;
+  std::vector<eng::Vec2> track_;
   std::map<std::string, eng::ClipPtr> originals_;  // authored clips, by name, once laid on a track
 };
 

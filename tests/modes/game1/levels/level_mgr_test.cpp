@@ -16,6 +16,7 @@
 #include "engine/core/log.h"
 #include "framework/res/path_helper.h"
 #include "framework/res/res_mgr.h"
+#include "game/modes/game1/levels/level_file.h"
 
 namespace {
 
@@ -146,6 +147,48 @@ TEST_P(LevelParse, ADamagedLevelIsNoLevelAndOneClearError) {
 }
 
 #define LINE(a, b) "{\"startingGridPosition\":" #a ",\"endGridPositon\":" #b ",\"solutionPosition\":1}"
+
+// Texts as large as a level can be made, for the limits: `count` distinct lines of the board
+// (every pair of its points at most, 6,786 lines), and a nesting no level has.
+std::string ManyLines(size_t count) {
+  std::vector<int> points;
+  for (int g = 0; g <= 128; g++)
+    if (Game::OnLevel1Board(g)) points.push_back(g);
+  std::string text = "[";
+  for (size_t a = 0; a < points.size() && count > 0; a++)
+    for (size_t b = a + 1; b < points.size() && count > 0; b++, count--)
+      text += (text.size() > 1 ? "," : "") + std::string("{\"startingGridPosition\":") +
+              std::to_string(points[a]) + ",\"endGridPositon\":" + std::to_string(points[b]) + "}";
+  return text + "]";
+}
+const std::string kEveryLine = ManyLines(6786);
+const std::string kOneLineTooMany = ManyLines(Game::kLevel1MaxLines + 1);
+const std::string kDeep = "[" + std::string(5000, '[') + std::string(5000, ']') + "]";
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, LevelParse,
+    ::testing::Values(BadLevel{"EveryLineOfTheBoard", kEveryLine.c_str(),
+                               "the text is longer than the 65536 bytes a level may have"},
+                      BadLevel{"OneLineTooMany", kOneLineTooMany.c_str(),
+                               "the level has 129 lines, more than the 128 a level may have"},
+                      BadLevel{"Nested", kDeep.c_str(), "the text is nested deeper than 256 levels"}),
+    [](const ::testing::TestParamInfo<BadLevel>& info) { return std::string(info.param.name); });
+
+TEST(LevelParseOk, AsManyLinesAsALevelMayHave) {
+  LevelData1Ptr level = LevelMgr::ParseLevel1(3, ManyLines(Game::kLevel1MaxLines));
+  ASSERT_NE(level, nullptr);
+  EXPECT_EQ(level->levelDatas.size(), Game::kLevel1MaxLines);
+  EXPECT_LT(ManyLines(Game::kLevel1MaxLines).size(), Game::kLevel1MaxBytes)
+      << "lines, not bytes, are the limit";
+
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "level_mgr_test_Level_9.json";
+  std::ofstream(file) << kEveryLine;
+  std::string error;
+  EXPECT_EQ(Game::ReadLevel1File(9, file.string(), &error), nullptr);
+  EXPECT_EQ(error, file.string() +
+                       ": the text is longer than the 65536 bytes a level may have; the level is not loaded");
+  std::filesystem::remove(file);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, LevelParse,

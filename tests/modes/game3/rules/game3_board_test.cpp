@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "game/modes/game3/rules/game3_deal.h"
 #include "tests/modes/game3/rules/game3_test_support.h"
@@ -206,6 +210,47 @@ TEST_F(Game3BoardTest, CoinLockedVolumeOpensForTwoHundredCoinsAndStaysFreshThree
   Taps({0, 2});
   EXPECT_FALSE(b.Volume(2).islock);
   EXPECT_EQ(b.Volume(2).GetUpColor(), top);
+}
+
+// Whatever changes the board is stored as it happens, so a visit that ends at any moment (the
+// app killed, the pause screen's home) comes back to it: 200 coins spent on a volume are never
+// lost with the volume closed again.
+TEST_F(Game3BoardTest, EveryChangeToTheBoardIsStoredAsItHappens) {
+  const Game3Layout layout{V::Ordinary(), V::Ordinary(), V::CoinLocked(), V::AdLocked(), V::DefaultLocked(3)};
+  auto& b = Make(
+      layout,
+      Game3SaveData{false, {OpenFor(0, Ten(2)), OpenFor(0, Nums({1, 1})), Closed(), Closed(), Closed()}});
+  session.coins = 200;
+  session.grantAdverts = true;
+  const std::vector<std::pair<const char*, std::function<void()>>> actions = {
+      {"a move", [&] { Taps({1, 0}); }},  // no room on volume 0: refused, nothing to store
+      {"a move with room", [&] { Taps({1, 2}); }}, {"the coin opening", [&] { b.Tap(2); }},
+      {"a move onto it", [&] { Taps({1, 2}); }},   {"the undo", [&] { b.Withdraw(); }},
+      {"the advert opening", [&] { b.Tap(3); }},   {"the merge", [&] { b.Merge(); }},
+      {"the default opening", [&] { b.Tap(4); }},
+  };
+  for (const auto& [what, act] : actions) {
+    const std::string before = Game::Game3SaveDataToJson(b.Record()).dump();
+    session.stored.clear();
+    act();
+    const std::string after = Game::Game3SaveDataToJson(b.Record()).dump();
+    if (after == before) {
+      EXPECT_TRUE(session.stored.empty()) << what << " changed nothing, yet stored";
+      continue;
+    }
+    ASSERT_FALSE(session.stored.empty()) << what << " changed the board and stored nothing";
+    EXPECT_EQ(session.stored.back().dump(), after) << what;
+    // The next visit, from what was stored, is this board.
+    game3test::Session next;
+    next.record = session.stored.back();
+    Game3Board visit(layout, &next);
+    visit.Start();
+    EXPECT_EQ(Game::Game3SaveDataToJson(visit.Record()).dump(), after) << what;
+  }
+  EXPECT_FALSE(b.Volume(2).islock);
+  EXPECT_FALSE(b.Volume(3).islock);
+  EXPECT_FALSE(b.Volume(4).islock);
+  EXPECT_EQ(session.coins, 0);
 }
 
 TEST_F(Game3BoardTest, AdvertLockedVolumeOpensOnlyWhenTheRewardIsGranted) {
@@ -409,11 +454,9 @@ TEST_F(Game3BoardTest, ReachingTenLightsTheLastPointAndOpensTheGiftOncePerBoard)
     // A sound for the press and one for the point.
     EXPECT_EQ(session.sounds.size(), 2u);
     EXPECT_EQ(session.gifts, giftTaken ? 0 : 1);
-    // The gift is saved at once, flag and all.
-    EXPECT_EQ(session.stored.size(), giftTaken ? 0u : 1u);
-    if (!giftTaken) {
-      EXPECT_TRUE(session.stored[0]["isGetGift"].get<bool>());
-    }
+    // The gift is saved at once, flag and all, before the merge's own save.
+    EXPECT_EQ(session.stored.size(), giftTaken ? 1u : 2u);
+    EXPECT_TRUE(session.stored.front()["isGetGift"].get<bool>());
   }
   // A merge to 11 on a later visit of the same board: point 10 lights, no second gift.
   auto& c = Make(game3test::Ordinary(1), game3test::OpenRecord({Ten(10)}, true));
