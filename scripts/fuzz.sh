@@ -73,7 +73,9 @@ printf '%s\n' "${targets[@]}" | xargs -P "${FUZZ_PARALLEL:-1}" -I{} bash -c 'run
 status=0
 printf '%-14s %12s %8s\n' target executions crashes
 for name in "${targets[@]}"; do
-  read -r _ execs crashes <"$build/fuzz-runs/$name/result"
+  # A target that left no result did not run to its end: count that as a crash.
+  execs=0 crashes=1
+  [[ -f $build/fuzz-runs/$name/result ]] && read -r _ execs crashes <"$build/fuzz-runs/$name/result"
   printf '%-14s %12s %8s\n' "$name" "$execs" "$crashes"
   if [[ $crashes -ne 0 ]]; then
     status=1
