@@ -28,4 +28,8 @@ echo "== sanitizer build (ASan + UBSan)"
 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
   -DPUZZLES_SANITIZE=ON -DPUZZLES_BENCH=OFF
+echo "== fuzz targets: past findings and a short run of each (docs/fuzzing.md)"
+# Only the targets and the libraries they link, at -O1; a fixed count of runs from a fixed seed
+# (the slowest targets stop at the time cap first).
+FUZZ_RUNS=5000 bash scripts/fuzz.sh 3
 echo "== all tests passed"

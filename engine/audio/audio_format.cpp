@@ -72,8 +72,32 @@ std::optional<AudioStreamInfo> ProbePlainWav(std::span<const uint8_t> b, uint64_
   return std::nullopt;
 }
 
+// SDL's WAV parser allocates as many bytes as a chunk header declares before it reads them, so
+// a few hundred bytes that declare a 2 GB chunk cost 2 GB. A copy of `b` in which every chunk
+// declaring more bytes than follow it declares just those, which is all SDL could read anyway;
+// empty when no chunk needs it.
+std::vector<uint8_t> ClampWavChunks(std::span<const uint8_t> b) {
+  std::vector<uint8_t> out;
+  auto clamp = [&](size_t field, uint64_t declared, uint64_t available) {
+    if (declared <= available) return;
+    if (out.empty()) out.assign(b.begin(), b.end());
+    const auto v = static_cast<uint32_t>(available);
+    for (int i = 0; i < 4; i++) out[field + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  clamp(4, Le32(b.data() + 4), b.size() - 8);
+  for (size_t at = 12; at + 8 <= b.size();) {
+    const uint32_t size = Le32(b.data() + at + 4);
+    const size_t body = at + 8;
+    clamp(at + 4, size, b.size() - body);
+    at = body + size + (size & 1);
+  }
+  return out;
+}
+
 std::optional<AudioStreamInfo> ProbeWav(std::span<const uint8_t> b, std::string* error) {
   if (auto plain = ProbePlainWav(b, b.size())) return plain;
+  const std::vector<uint8_t> clamped = ClampWavChunks(b);
+  if (!clamped.empty()) b = clamped;
   // SDL's own parser knows every other WAV variant SDL_mixer plays (ADPCM, RF64...) and says
   // what is wrong with a broken one.
   SDL_RWops* rw = SDL_RWFromConstMem(b.data(), static_cast<int>(b.size()));

@@ -1,10 +1,14 @@
 #include "engine/gfx/image_library.h"
 
 #include <atomic>
+#include <limits>
+#include <optional>
+#include <string_view>
 
 #include "engine/core/background.h"
 #include "engine/core/log.h"
 #include "engine/core/shared_library.h"
+#include "engine/gfx/picture_header.h"
 
 namespace eng {
 namespace {
@@ -71,8 +75,28 @@ SDL_Surface* DecodePicture(const void* data, size_t size, std::string& error, bo
   const ImageLibrary* img = LoadImageLibrary(&error);
   if (unavailable) *unavailable = img == nullptr;
   if (!img) return nullptr;
+  // Decoders reserve the pixels a header declares before reading any: a few bytes may ask for
+  // gigabytes. So only PNG and JPEG are decoded (SDL_image would also try BMP, GIF, TGA...),
+  // and only within the limits, read from the header first.
+  const std::string_view head(static_cast<const char*>(data), size);
+  const std::optional<PictureSize> declared = PeekPictureSize(head);
+  if (!declared) {
+    error = "not a PNG or JPEG picture (or its header is broken)";
+    return nullptr;
+  }
+  if (declared->width > kMaxDecodedSide || declared->height > kMaxDecodedSide ||
+      int64_t{declared->width} * declared->height > kMaxDecodedPixels) {
+    error = "the picture declares " + std::to_string(declared->width) + "x" +
+            std::to_string(declared->height) + " pixels, more than can be decoded (" +
+            std::to_string(kMaxDecodedSide) + " a side, " + std::to_string(kMaxDecodedPixels >> 20) + " Mpx)";
+    return nullptr;
+  }
+  if (size > static_cast<size_t>(std::numeric_limits<int>::max())) {
+    error = "the picture is larger than 2 GB";
+    return nullptr;
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-  SDL_Surface* s = rw ? img->load_RW(rw, 1) : nullptr;
+  SDL_Surface* s = rw ? img->loadTyped_RW(rw, 1, IsPngHeader(head) ? "PNG" : "JPG") : nullptr;
   if (!s) error = SDL_GetError();  // SDL's error text is per thread
   return s;
 }

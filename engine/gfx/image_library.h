@@ -6,6 +6,7 @@
 // SDL_GetError, which the program links anyway.
 #include <SDL_image.h>
 
+#include <cstdint>
 #include <string>
 
 namespace eng {
@@ -35,9 +36,15 @@ inline constexpr const char kImageLibraryFile[] = "libSDL2_image-2.0.so.0";
 /// missing; the first such failure is also logged.
 const ImageLibrary* LoadImageLibrary(std::string* error = nullptr);
 
+/// The largest picture DecodePicture decodes: 16384 pixels a side (as textures), 64 Mi pixels in
+/// all (256 MB of RGBA, an 8192 x 8192 photo).
+inline constexpr int kMaxDecodedSide = 16384;
+inline constexpr int64_t kMaxDecodedPixels = int64_t{8192} * 8192;
+
 /// PNG or JPEG bytes decoded through the process's SDL_image (any thread); null with the reason
-/// in `error` when they do not decode or SDL_image is unavailable (then `unavailable` is set,
-/// when given). The caller frees the surface.
+/// in `error` when they do not decode, are of another format, declare more than the limits above
+/// in their header, or SDL_image is unavailable (then `unavailable` is set, when given). The
+/// caller frees the surface.
 SDL_Surface* DecodePicture(const void* data, size_t size, std::string& error, bool* unavailable = nullptr);
 
 /// Starts LoadImageLibrary on a background worker and returns at once, so that the first picture

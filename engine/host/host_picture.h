@@ -8,13 +8,9 @@
 #include <string_view>
 #include <vector>
 
-namespace eng {
+#include "engine/gfx/picture_header.h"
 
-struct PictureSize {
-  int width = 0;
-  int height = 0;
-  bool operator==(const PictureSize&) const = default;
-};
+namespace eng {
 
 /// Limits on what the player may pick: larger pictures are refused before they are decoded.
 inline constexpr int kMaxPictureSide = 8192;
@@ -25,10 +21,6 @@ inline constexpr int kMaxRequestedSide = 4096;
 /// Parses a request's "x,y" ("512,512"): two decimal numbers from 1 to kMaxRequestedSide, no
 /// signs, spaces or anything else. Empty when the text is not that.
 std::optional<PictureSize> ParsePictureRequest(std::string_view arg);
-
-/// Width and height from the header of a PNG or JPEG file (`head` holds the file's first bytes;
-/// 64 KiB is plenty), without decoding. Empty for other formats or a broken header.
-std::optional<PictureSize> PeekPictureSize(std::string_view head);
 
 /// Scales the RGBA picture `src` (sw × sh, `srcPitch` bytes a row) to dw × dh, filling the
 /// whole target: the source is cropped around its centre to the target's aspect and resampled

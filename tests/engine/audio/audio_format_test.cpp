@@ -1,6 +1,9 @@
 #include "engine/audio/audio_format.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "tests/engine/audio/audio_fixtures.h"
 
@@ -139,6 +142,64 @@ TEST(ProbeAudio, PlainWavHeadsGiveTheWholeFilesLength) {
   EXPECT_FALSE(ProbePlainWavHead(head, 100)) << "a file smaller than its head";
   const std::vector<uint8_t> flac = test::Flac(test::Tone(0.1), 44100);
   EXPECT_FALSE(ProbePlainWavHead(flac, flac.size()));
+}
+
+// A mono IMA ADPCM WAV (a format only SDL's parser reads) of `blocks` silent 36-byte blocks of 65
+// frames each, whose samples' chunk declares `declared` bytes (0: what it holds).
+std::vector<uint8_t> AdpcmWav(uint32_t blocks, uint32_t declared) {
+  std::vector<uint8_t> out = Bytes("RIFF");
+  Put(out, 0, 4);
+  for (char c : std::string("WAVEfmt ")) out.push_back(static_cast<uint8_t>(c));
+  Put(out, 20, 4);
+  Put(out, 0x11, 2);  // IMA ADPCM
+  Put(out, 1, 2);
+  Put(out, 8000, 4);
+  Put(out, 8000 * 36 / 65, 4);
+  Put(out, 36, 2);  // block size
+  Put(out, 4, 2);   // bits a sample
+  Put(out, 2, 2);   // extra format bytes
+  Put(out, 65, 2);  // frames a block
+  for (char c : std::string("data")) out.push_back(static_cast<uint8_t>(c));
+  Put(out, declared != 0 ? declared : blocks * 36, 4);
+  out.resize(out.size() + blocks * 36, 0);
+  const uint32_t riff = static_cast<uint32_t>(out.size() - 8);
+  for (int i = 0; i < 4; i++) out[4 + i] = static_cast<uint8_t>(riff >> (8 * i));
+  return out;
+}
+
+// The largest block SDL was asked for while installed (SDL's allocator, passed through).
+struct LargestSdlAllocation {
+  LargestSdlAllocation() {
+    SDL_GetMemoryFunctions(&malloc_, &calloc_, &realloc_, &free_);
+    SDL_SetMemoryFunctions([](size_t n) { return Note(n), malloc_(n); },
+                           [](size_t n, size_t m) { return Note(n * m), calloc_(n, m); },
+                           [](void* p, size_t n) { return Note(n), realloc_(p, n); },
+                           [](void* p) { free_(p); });
+  }
+  ~LargestSdlAllocation() { SDL_SetMemoryFunctions(malloc_, calloc_, realloc_, free_); }
+  static void Note(size_t n) { largest = std::max(largest, n); }
+  static inline size_t largest = 0;
+  static inline SDL_malloc_func malloc_ = nullptr;
+  static inline SDL_calloc_func calloc_ = nullptr;
+  static inline SDL_realloc_func realloc_ = nullptr;
+  static inline SDL_free_func free_ = nullptr;
+};
+
+// SDL's parser reserves what a chunk declares before reading it: a cut (or forged) file that
+// declares gigabytes is read as the bytes it holds, as plain WAVs are, without asking for more.
+TEST(ProbeAudio, ChunksLongerThanTheFileAreReadAsWhatItHolds) {
+  LargestSdlAllocation watch;
+  std::string error;
+  const auto whole = ProbeAudio(AdpcmWav(4, 0), &error);
+  ASSERT_TRUE(whole) << error;
+  EXPECT_EQ(whole->sampleRate, 8000);
+  EXPECT_NEAR(whole->seconds, 4 * 65 / 8000.0, 1e-6);
+  const auto forged = ProbeAudio(AdpcmWav(4, 0x7FFFFF00u), &error);
+  ASSERT_TRUE(forged) << error;
+  EXPECT_EQ(forged->sampleRate, whole->sampleRate);
+  EXPECT_EQ(forged->channels, whole->channels);
+  EXPECT_NEAR(forged->seconds, whole->seconds, 1e-6);
+  EXPECT_LT(LargestSdlAllocation::largest, size_t{1} << 20);
 }
 
 TEST(EncodeWavPcm16, RejectsBadRate) {

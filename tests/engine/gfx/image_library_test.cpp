@@ -132,6 +132,66 @@ TEST(ImageLibrary, GfxDecodesAndSavesThroughIt) {
   EXPECT_EQ(log.Errors(), 0) << log.Text();
 }
 
+// `png` with the size its header declares replaced (its checksum is not fixed: the header alone
+// must be enough to refuse it).
+std::string DeclaringSize(std::string png, uint32_t w, uint32_t h) {
+  for (int i = 0; i < 4; ++i) {
+    png[16 + i] = static_cast<char>(w >> (24 - 8 * i));
+    png[20 + i] = static_cast<char>(h >> (24 - 8 * i));
+  }
+  return png;
+}
+
+// Decoders reserve what a header declares before reading the pixels: only PNG and JPEG within
+// the limits reach them, so a few bytes cannot ask for gigabytes.
+TEST(ImageLibrary, DecodesOnlyPngAndJpegWithinTheLimits) {
+  const ImageLibrary* img = LoadImageLibrary();
+  ASSERT_NE(img, nullptr);
+  for (bool jpeg : {false, true}) {
+    const std::string bytes = Encode(*img, jpeg);
+    std::string error;
+    SDL_Surface* s = DecodePicture(bytes.data(), bytes.size(), error);
+    ASSERT_NE(s, nullptr) << error;
+    EXPECT_EQ(s->w, 3);
+    EXPECT_EQ(s->h, 2);
+    SDL_FreeSurface(s);
+  }
+
+  SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(small, nullptr);
+  std::vector<char> buffer(4096);
+  SDL_RWops* rw = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
+  ASSERT_EQ(SDL_SaveBMP_RW(small, rw, 0), 0) << SDL_GetError();
+  const std::string bmp(buffer.data(), static_cast<size_t>(SDL_RWtell(rw)));
+  SDL_RWclose(rw);
+  SDL_FreeSurface(small);
+
+  const std::string png = Encode(*img, false);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* error;
+  };
+  const Case refused[] = {
+      {"a BMP", bmp, "not a PNG or JPEG"},
+      {"a BMP header before a PNG", "BM" + png, "not a PNG or JPEG"},
+      {"a PNG wider than a texture", DeclaringSize(png, 20000, 2), "declares 20000x2 pixels"},
+      {"a PNG of more than 64 Mpx", DeclaringSize(png, 9000, 9000), "declares 9000x9000 pixels"},
+      {"a PNG cut in its header", png.substr(0, 20), "not a PNG or JPEG"},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    EXPECT_EQ(DecodePicture(c.bytes.data(), c.bytes.size(), error), nullptr);
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+  // Within the limits the decoder still judges the pixels.
+  const std::string large = DeclaringSize(png, 8192, 8192);
+  std::string error;
+  EXPECT_EQ(DecodePicture(large.data(), large.size(), error), nullptr);
+  EXPECT_EQ(error.find("declares"), std::string::npos) << error;
+}
+
 TEST(ImageLibrary, LoadsOnceForEveryThread) {
   std::vector<const ImageLibrary*> seen(8, nullptr);
   std::vector<std::string> errors(seen.size());

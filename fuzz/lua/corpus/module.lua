@@ -1,0 +1,4 @@
+local M = { title = "UIMy" }
+M.part = require "Part"
+loadedMy = true
+return M
