@@ -68,7 +68,7 @@ std::optional<Json> ParseJson(const std::string& text, DescErrors& errors) {
   }
   try {
     return Json::parse(text);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {  // a syntax fault, or a number too large for a double
     errors.Add("", std::string("not valid JSON: ") + e.what());
     return std::nullopt;
   }

@@ -69,6 +69,9 @@ TEST_F(Fixture, MalformedDescriptionsNameFileAndPathAndLoadNothing) {
     const char* expect;
   } cases[] = {
       {"{\"objects\": [", "scenes/Bad.json: /: not valid JSON"},
+      // A number past a double's range is the reader's fault too, not an exception that ends the game.
+      {R"({"objects": [{"name": "A", "position": [444E0160017776, 0]}]})",
+       "scenes/Bad.json: /: not valid JSON"},
       {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
        "scenes/Bad.json: /objects/0/components/0/type: unknown component type 'Nope'"},
       {R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Spinner", "speed": "fast"}]}]}]})",
