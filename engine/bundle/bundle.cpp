@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <system_error>
 
 #include "engine/bundle/zip_library.h"
@@ -268,6 +269,10 @@ bool BundleWriter::Write(const std::string& path) const {
 
 std::optional<std::string> BundleWriter::WriteMemory() const {
   if (entries_.empty()) return kEmptyArchive;
+  // libzip 1.7 now and then refuses a second archive being made in memory at the same moment
+  // ("Read-only archive"); writing is for tools and tests, so writers take turns.
+  static std::mutex writing;
+  const std::lock_guard<std::mutex> lock(writing);
   const std::string target = "memory";
   const ZipLibrary* z = Zip("BundleWriter: cannot write an archive in memory");
   if (z == nullptr) return std::nullopt;
