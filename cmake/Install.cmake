@@ -14,7 +14,7 @@ if(NOT TARGET puzzles)
 endif()
 
 include(GNUInstallDirs)
-# The freedesktop id of the launcher, icon and AppStream record (reverse-DNS, as those specs ask).
+# The freedesktop id of the launcher, icon and AppStream record (reverse-DNS, as the freedesktop conventions ask).
 set(PUZZLES_APP_ID "io.github.puzzles.Puzzles" CACHE STRING "Desktop id of the installed program")
 set(PUZZLES_INSTALL_SHAREDIR ${CMAKE_INSTALL_DATADIR}/${PROJECT_NAME})
 

@@ -401,9 +401,9 @@ TEST_F(ServerTest, RangesAreLimitedToAFewDisjointOnes) {
   std::ofstream(dir_ / "root" / "big.bin", std::ios::binary) << file;
   httplib::Client& c = Start(BaseOptions());
 
-  auto repeat = [](const std::string& spec, int n) {
-    std::string h = "bytes=" + spec;
-    for (int i = 1; i < n; ++i) h += "," + spec;
+  auto repeat = [](const std::string& range, int n) {
+    std::string h = "bytes=" + range;
+    for (int i = 1; i < n; ++i) h += "," + range;
     return h;
   };
   std::string distinct = "bytes=0-0";
