@@ -1,5 +1,5 @@
 # `cmake --install` of the built tree into a fresh prefix, then checks of the installed tree:
-#   - the launcher, icons and AppStream record are where the freedesktop conventions look, and agree
+#   - the launcher, icons and AppStream record are where the freedesktop conventions expect, and agree
 #     with each other (the launcher's Exec is the installed program, each PNG is the size its
 #     folder names);
 #   - everything the build made for the program (all of the generated content but the resource
