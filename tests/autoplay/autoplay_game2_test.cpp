@@ -3,40 +3,17 @@
 // solver finds, with pointer input only. tests/modes/game2/harness plays all 836 in process.
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
+#include "tests/autoplay/autoplay_levels.h"
 #include "tools/autoplay/game2_player.h"
-
-#ifndef AUTOPLAY_LEVEL_STEP
-#define AUTOPLAY_LEVEL_STEP 27
-#endif
 
 namespace autoplay {
 namespace {
 
-std::vector<int> Levels() {
-  std::vector<int> out;
-  for (int n = 1; n <= 836; n += AUTOPLAY_LEVEL_STEP) out.push_back(n);
-  return out;
-}
-
 class AutoplayLevel2 : public testing::TestWithParam<int> {};
 
-TEST_P(AutoplayLevel2, WonByDraggingTheSolversPath) {
-  PlayerOptions opt;
-  opt.program = std::string(PUZZLES_BINARY_DIR) + "/app/puzzles";
-  opt.levelDir = std::string(PUZZLES_SOURCE_DIR) + "/content/levels/game2";
-  const LevelReport r = PlayLevel2(opt, GetParam());
-  EXPECT_TRUE(r.won) << r.error;
-  EXPECT_GE(r.stars, 1);
-  EXPECT_EQ(r.error, "");
-}
+TEST_P(AutoplayLevel2, WonByDraggingTheSolversPath) { ExpectWon(PlayLevel2, "game2", GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(EveryFewLevels, AutoplayLevel2, testing::ValuesIn(Levels()),
-                         [](const testing::TestParamInfo<int>& info) {
-                           return "Level" + std::to_string(info.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryFewLevels, AutoplayLevel2, testing::ValuesIn(SampledLevels(836)), LevelName);
 
 }  // namespace
 }  // namespace autoplay
