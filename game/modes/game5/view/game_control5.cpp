@@ -182,6 +182,7 @@ void GameControl5::Update() {
   if (fitIn_ > 0 && --fitIn_ == 0) FitCamera();
   board_->Update(GetWorld().GetTime().deltaTime, ReadPointer());
   ShowBalls();
+  ShowGameOverWhenFree();
   if (board_->Warning()) {
     warningTime_ += GetWorld().GetTime().deltaTime;
     const float pulse = 0.5f + 0.5f * std::sin(warningTime_ * kPulsePerSecond * 2 * 3.14159265f);
@@ -290,7 +291,18 @@ void GameControl5::OnWarning(bool shown) {
 
 void GameControl5::OnGameOver(int maxCount) {
   if (eng::GameObject* guide = guide_.get()) guide->SetActive(false);
-  ZarResFrame::UIMgr::GetUI<UIGameOver5>().Open(maxCount, [] { ZarResFrame::UIMgr::CloseUI<UIGame5>(); });
+  // The pause screen's "continue" means nothing now; its way home stays on the game-over screen.
+  ZarResFrame::UIMgr::CloseUI<UIPauseGame5>();
+  overCount_ = maxCount;
+  ShowGameOverWhenFree();
+}
+
+void GameControl5::ShowGameOverWhenFree() {
+  // A milestone's gift still open is settled first: the game-over screen would cover it and its
+  // restart would take the coins with it.
+  if (overCount_ < 0 || ZarResFrame::UIMgr::GetUI<UIGiftGame5>().IsShow()) return;
+  ZarResFrame::UIMgr::GetUI<UIGameOver5>().Open(overCount_, [] { ZarResFrame::UIMgr::CloseUI<UIGame5>(); });
+  overCount_ = -1;
 }
 
 void RegisterGame5Components(eng::ComponentRegistry& registry) {

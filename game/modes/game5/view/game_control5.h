@@ -81,6 +81,7 @@ class GameControl5 : public eng::Component, public Game5Listener, public Common:
   void FitCamera();
   void ShowBalls();
   void Burst(eng::Vec2 at, float radius, eng::Color color);
+  void ShowGameOverWhenFree();
 
   static constexpr int kFitAfterFrames = 2;
   int fitIn_ = 0;
@@ -90,6 +91,7 @@ class GameControl5 : public eng::Component, public Game5Listener, public Common:
   eng::ObjectRef line_, glow_, guide_;
   float warningTime_ = 0.0f;
   int bursts_ = 0;
+  int overCount_ = -1;  // the ended game's count while its game-over screen waits for the gift
 };
 
 /// Registers GameControl5 and BallItem5.

@@ -252,5 +252,78 @@ TEST_F(Game5SceneTest, ASmallBoxWarnsGivesTheMilestoneGiftAndEndsWithTheGameOver
   EXPECT_TRUE(UIMgr::GetUI<UIGame5>().IsShow());
 }
 
+TEST_F(Game5SceneTest, AGameThatEndsWhileTheGiftIsOpenShowsGameOverOnceTheGiftIsSettled) {
+  // The fruit fall on behind the gift; a pile above the line ends the game meanwhile. The gift
+  // stays in front, alone, until the player takes it; then the game is over.
+  Common::Utils::SetRandomSeed(1);
+  UseSmallBox({1.2f, 2.0f}, 0.0f, 13);
+  GamePrefs& prefs = GamePrefs::Instance();
+  GameControl5* gc = Open();
+  ASSERT_NE(gc, nullptr);
+  UIGiftGame5& gift = UIMgr::GetUI<UIGiftGame5>();
+  UIGameOver5& over = UIMgr::GetUI<UIGameOver5>();
+  bool endedBehindTheGift = false;
+  for (int drops = 0; drops < 60 && !gc->Board()->IsEnd(); ++drops) {
+    Drop(*gc, drops % 2 ? -0.5f : 0.5f);
+    Run(34);
+    if (!gift.IsShow()) continue;
+    RunSeconds(7);  // long enough for a full box to end the game
+    if (gc->Board()->IsEnd()) {
+      endedBehindTheGift = true;
+      break;
+    }
+    gift.GetBt();
+    Run(2);
+  }
+  ASSERT_TRUE(endedBehindTheGift) << "no game in this box ended behind an open gift";
+  EXPECT_TRUE(gift.IsShow());
+  EXPECT_FALSE(over.IsShow()) << "game over waits for the gift";
+  RunSeconds(2);
+  EXPECT_FALSE(over.IsShow());
+
+  const int coins = prefs.CoinCount();
+  gift.GetBt();
+  RunSeconds(1);
+  EXPECT_EQ(prefs.CoinCount(), coins + 500) << "the gift is paid";
+  EXPECT_FALSE(gift.IsShow());
+  ASSERT_TRUE(over.IsShow());
+  EXPECT_EQ(over.text->Text(), "x" + std::to_string(gc->Board()->MaxCount()));
+}
+
+TEST_F(Game5SceneTest, AGameThatEndsBehindThePauseScreenReplacesItWithGameOver) {
+  // The pause screen does not stop the game: a full box ends it there. Game over takes the
+  // pause screen's place, and the new game it starts has no pause screen left open.
+  Common::Utils::SetRandomSeed(2);
+  UseSmallBox({1.2f, 2.0f}, 0.0f, 6);
+  GameControl5* gc = Open();
+  ASSERT_NE(gc, nullptr);
+  UIPauseGame5& pause = UIMgr::GetUI<UIPauseGame5>();
+  UIGameOver5& over = UIMgr::GetUI<UIGameOver5>();
+  bool endedBehindThePause = false;
+  for (int drops = 0; drops < 60 && !gc->Board()->IsEnd(); ++drops) {
+    Drop(*gc, drops % 2 ? -0.5f : 0.5f);
+    Run(34);
+    if (!gc->Board()->Warning()) continue;
+    pause.Open([] { UIMgr::CloseUI<UIGame5>(); });
+    RunSeconds(7);
+    if (gc->Board()->IsEnd()) {
+      endedBehindThePause = true;
+      break;
+    }
+    pause.ContinueBt();
+    Run(30);
+  }
+  ASSERT_TRUE(endedBehindThePause) << "no game in this box ended behind the pause screen";
+  EXPECT_FALSE(pause.IsShow());
+  ASSERT_TRUE(over.IsShow());
+
+  over.RestartBt();
+  RunSeconds(1.5f);
+  ASSERT_NE(GameControl5::Instance(), nullptr);
+  EXPECT_FALSE(GameControl5::Instance()->Board()->IsEnd());
+  EXPECT_FALSE(over.IsShow());
+  EXPECT_FALSE(pause.IsShow());
+}
+
 }  // namespace
 }  // namespace Game
