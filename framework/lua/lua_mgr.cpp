@@ -67,10 +67,75 @@ int BundleSearcher(lua_State* L) {
   return 2;
 }
 
+// The number of the outermost active level, found in O(log n) calls of lua_getstack (each of
+// which walks the levels from the top).
+int LastLevel(lua_State* L) {
+  lua_Debug ar;
+  int li = 1, le = 1;
+  while (lua_getstack(L, le, &ar)) {
+    li = le;
+    le *= 2;
+  }
+  while (li < le) {
+    const int m = (li + le) / 2;
+    if (lua_getstack(L, m, &ar)) {
+      li = m + 1;
+    } else {
+      le = m;
+    }
+  }
+  return le - 1;
+}
+
+// Pushes one line of the traceback for level `ar`.
+void PushLevelLine(lua_State* L, lua_Debug& ar) {
+  lua_getinfo(L, "Slnt", &ar);
+  if (ar.currentline > 0) {
+    lua_pushfstring(L, "\n\t%s:%d: in ", ar.short_src, ar.currentline);
+  } else {
+    lua_pushfstring(L, "\n\t%s: in ", ar.short_src);
+  }
+  if (*ar.namewhat != '\0') {
+    lua_pushfstring(L, "%s '%s'", ar.namewhat, ar.name);
+  } else if (*ar.what == 'm') {
+    lua_pushliteral(L, "main chunk");
+  } else if (*ar.what != 'C') {
+    lua_pushfstring(L, "function <%s:%d>", ar.short_src, ar.linedefined);
+  } else {
+    lua_pushliteral(L, "?");
+  }
+  if (ar.istailcall) {
+    lua_pushliteral(L, "\n\t(...tail calls...)");
+  } else {
+    lua_pushliteral(L, "");
+  }
+  lua_concat(L, 3);
+}
+
+// The message and where each active function stood, as luaL_traceback words it: the ten
+// innermost levels and the eleven outermost. Built from pushed strings and lua_concat only:
+// luaL_traceback's growing buffer is a to-be-closed box, and Lua 5.4.4 loses that box's block
+// (2 KiB) when this handler runs as the C stack overflows (a module that requires itself).
 int Traceback(lua_State* L) {
+  constexpr int kInner = 10, kOuter = 11;
   const char* message = lua_tostring(L, 1);
   if (message == nullptr) message = luaL_tolstring(L, 1, nullptr);
-  luaL_traceback(L, L, message, 1);
+  if (!lua_checkstack(L, 8)) return 1;  // the message alone
+  lua_pushstring(L, message);
+  lua_pushliteral(L, "\nstack traceback:");
+  lua_concat(L, 2);
+  const int last = LastLevel(L);  // levels 1 (the function that failed) to last
+  const int skipped = last > kInner + kOuter ? last - kInner - kOuter : 0;
+  lua_Debug ar;
+  for (int level = 1; lua_getstack(L, level, &ar); ++level) {
+    if (skipped > 0 && level == kInner + 1) {
+      lua_pushfstring(L, "\n\t...\t(skipping %d levels)", skipped);
+      level += skipped - 1;
+    } else {
+      PushLevelLine(L, ar);
+    }
+    lua_concat(L, 2);
+  }
   return 1;
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <lua.hpp>
@@ -132,6 +133,28 @@ TEST_F(LuaTest, DoStringRunsAModuleTextEachTimeAndLogsFaults) {
   EXPECT_FALSE(LuaMgr::LuaEnv().DoString("local t = nil; return t.x", "nilindex"));
   EXPECT_TRUE(log.Contains("attempt to index a nil value")) << log.Text();
   EXPECT_TRUE(log.Contains("stack traceback")) << log.Text();
+}
+
+TEST_F(LuaTest, AModuleThatRequiresItselfEndsWithAShortTraceback) {
+  // Each require nests a C call until the C stack's limit; the error's traceback shows the ten
+  // innermost and the eleven outermost levels and says how many it skipped.
+  Write("lua/Wing.lua", "lM = {  }\nM.wing = require \"Wing\"\nloadedMy = tlocalMtp.ra");
+  eng::LogCapture log;
+  LuaMgr::GetLuaEnvDoString("Wing");
+  const std::string text = log.Text();
+  EXPECT_TRUE(log.Contains("C stack overflow")) << text;
+  EXPECT_TRUE(log.Contains(
+      "\nstack traceback:\n\t[C]: in ?\n\t[C]: in global 'require'\n\tWing.lua:2: in main chunk"))
+      << text;
+  EXPECT_TRUE(log.Contains("\n\t...\t(skipping ")) << text;
+  EXPECT_TRUE(log.Contains("\n\t[C]: in global 'require'\n\t[string \"chunk\"]:1: in main chunk")) << text;
+  // The first traceback (the message is handled once more on its way out: a second follows).
+  const size_t from = text.find("stack traceback:");
+  const std::string first = text.substr(from, text.find("stack traceback:", from + 1) - from);
+  const auto skip = first.begin() + static_cast<std::ptrdiff_t>(first.find("\t...\t(skipping "));
+  EXPECT_EQ(std::count(first.begin(), skip, '\n'), 10 + 1) << first;
+  EXPECT_EQ(std::count(skip, first.end(), '\n'), 11 + 1) << first;
+  EXPECT_TRUE(LuaMgr::LuaEnv().DoString("x = 1")) << "the environment stays usable";
 }
 
 TEST_F(LuaTest, TableGivenIsTheChunksGlobals) {

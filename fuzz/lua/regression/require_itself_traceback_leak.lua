@@ -1,0 +1,3 @@
+lM = {  }
+M.wing = require "Wing"
+loadedMy = tlocalMtp.ra
