@@ -22,6 +22,9 @@ const std::vector<ExpectedError>& ExpectedErrors() {
       // one the pacing refuses, and says so at error level (platform/ads/ab_interstitial.cpp).
       {"InterAd leftTime:", false,
        "an interstitial refused by the pacing gap after a player's undo or restart"},
+      // A Game 1 path traced into a corner that no line leaves: the rules say so at error level
+      // as they show the "no way on" notice (game/modes/game1/rules/game1_board.cpp).
+      {"没有点可以连了", true, "a Game 1 path traced to a point with no line left to take"},
   };
   return list;
 }

@@ -16,7 +16,8 @@ TEST(SoakExpectedErrors, EachEntryIsJustified) {
   }
 }
 
-TEST(SoakExpectedErrors, TheOfflineLinesAndThePacingRefusalAreExplained) {
+TEST(SoakExpectedErrors, TheOfflineLinesThePacingRefusalAndAStuckPathAreExplained) {
+  EXPECT_NE(Explain("没有点可以连了"), nullptr);
   EXPECT_NE(Explain("Web失败  empty address"), nullptr);
   EXPECT_NE(Explain("获取网络时间失败"), nullptr);
   EXPECT_NE(Explain("InterAd leftTime:41 gapTime:180"), nullptr);
