@@ -180,6 +180,17 @@ void* LuaEnv::Allocate(void* ud, void* ptr, size_t osize, size_t nsize) {
     return nullptr;
   }
   if (nsize > old && env->memoryUsed_ - old + nsize > env->memoryLimit_) return nullptr;
+  if (nsize > old && env->depth_ > 0) {
+    env->executed_ += static_cast<int64_t>((nsize - old) / kBytesPerStep);
+    if (env->executed_ > env->instructionLimit_) {
+      // Nothing may be raised in here: the allocation fails (a Lua memory error, which a script
+      // may catch), and the next instruction on the main thread stops the run (a coroutine's
+      // at its next budget check), as does every later one.
+      env->spentOnMemory_ = true;
+      lua_sethook(env->L_, &LuaEnv::CountHook, LUA_MASKCOUNT, 1);
+      return nullptr;
+    }
+  }
   void* block = std::realloc(ptr, nsize);
   if (block != nullptr) env->memoryUsed_ = env->memoryUsed_ - old + nsize;
   return block;
@@ -306,6 +317,7 @@ bool LuaEnv::DoString(std::string_view text, std::string_view chunkName, LuaTabl
   }
   if (depth_ == 0) {  // the budget is per top-level run
     executed_ = 0;
+    spentOnMemory_ = false;
     lua_sethook(L, &LuaEnv::CountHook, LUA_MASKCOUNT, kHookStep);
   }
   depth_++;
@@ -313,7 +325,13 @@ bool LuaEnv::DoString(std::string_view text, std::string_view chunkName, LuaTabl
   depth_--;
   if (status != LUA_OK) {
     const char* message = lua_tostring(L, -1);
-    eng::LogError(std::string("lua: ") + (message != nullptr ? message : "error without a message"));
+    std::string line = message != nullptr ? message : "error without a message";
+    // A run whose budget ran out in an allocation ends on the memory error that allocation
+    // raised; the log names the budget.
+    if (depth_ == 0 && spentOnMemory_ && line.find("script stopped") == std::string::npos)
+      line = "script stopped: more than " + std::to_string(instructionLimit_ / 1'000'000) +
+             " million instructions (memory work): " + line;
+    eng::LogError("lua: " + line);
   }
   lua_settop(L, top);
   return status == LUA_OK;

@@ -56,7 +56,9 @@ class LuaEnv {
   LuaTable NewTable();
   void ReleaseTable(LuaTable& table);
 
-  /// VM instructions one top-level DoString may run (counted in steps of 1000).
+  /// VM instructions one top-level DoString may run (counted in steps of 1000). The bytes a run
+  /// allocates count too, 16 to an instruction: one instruction can build a string as large as
+  /// the memory limit (string.rep, ..), so copying is work the instructions alone do not show.
   int64_t InstructionLimit() const { return instructionLimit_; }
   void SetInstructionLimit(int64_t limit) { instructionLimit_ = limit; }
   /// Bytes the state may hold; growth beyond fails as a Lua memory error.
@@ -69,7 +71,8 @@ class LuaEnv {
   void ChargeSteps(lua_State* L, int64_t steps);
 
  private:
-  static constexpr int kHookStep = 1000;  ///< instructions between two budget checks
+  static constexpr int kHookStep = 1000;    ///< instructions between two budget checks
+  static constexpr int kBytesPerStep = 16;  ///< bytes allocated that cost one instruction
 
   static void* Allocate(void* ud, void* ptr, size_t osize, size_t nsize);
   static void CountHook(lua_State* L, lua_Debug* ar);
@@ -81,6 +84,7 @@ class LuaEnv {
   int64_t instructionLimit_ = kDefaultInstructionLimit;
   int64_t executed_ = 0;
   int depth_ = 0;
+  bool spentOnMemory_ = false;  // this run's budget ran out in an allocation
   size_t memoryLimit_ = kDefaultMemoryLimit;
   size_t memoryUsed_ = 0;
 };

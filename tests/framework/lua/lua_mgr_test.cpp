@@ -193,6 +193,12 @@ TEST_F(LuaTest, RunawayScriptsAreStoppedAndTheEnvironmentStaysUsable) {
       "local s = ('a'):rep(3000); s:find('(.*)%1%1b')",
       "local s = ('a'):rep(100000); s:find(('a'):rep(5000) .. 'b', 1, true)",
       "local s, p = ('a'):rep(200), ('a-'):rep(4) .. 'b' while true do pcall(string.find, s, p) end",
+      // One instruction can copy as many bytes as the memory limit allows.
+      "for i = 1, 1e9 do local s = ('x'):rep(4e6) end",
+      "local s = ('x'):rep(4e6) for i = 1, 1e9 do local t = s .. i end",
+      "local s = ('x'):rep(4e6) for i = 1, 1e9 do pcall(string.rep, s, 2) end",
+      "local t = {('x'):rep(1e6), ('y'):rep(1e6)} for i = 1, 1e9 do local u = table.concat(t) end",
+      "coroutine.wrap(function() local s = ('x'):rep(4e6) for i = 1, 1e9 do local t = s .. i end end)()",
   };
   LuaEnv env;
   env.SetInstructionLimit(2'000'000);
