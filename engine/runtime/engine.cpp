@@ -254,7 +254,8 @@ void Engine::PollEvents() {
         break;
       case SDL_KEYDOWN:
         if (e.key.repeat) break;
-        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) backPressed_ = true;
+        if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !host_->Back())
+          backPressed_ = true;
         if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
         break;
       case SDL_MOUSEWHEEL:
