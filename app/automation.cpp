@@ -170,6 +170,12 @@ std::string Automation::Handle(const std::string& line) {
     engine_.Frame();
     return Answer(json{{"ok", true}});
   }
+  if (cmd == "back") {
+    if (w.size() != 1) return Fail("usage: back");
+    engine_.PressBack();
+    engine_.Frame();
+    return Answer(json{{"ok", true}});
+  }
   if (cmd == "click" || cmd == "get") {
     // The path is the rest of the line: object names may hold spaces ("LevelItem (3)").
     std::string path = RestAfterWords(line, 1);

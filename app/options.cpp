@@ -31,7 +31,8 @@ std::string Usage() {
          "  --safe-area TOP,BOTTOM  safe-area insets in pixels, like a phone's notch\n"
          "  --exit-after-first-frame  end once the start scene's first frame is shown (start-up timing)\n"
          "  --help                this text\n"
-         "Keys: Esc is back, F11 toggles full screen.\n";
+         "Keys: Esc is back (the phone's back key: closes the dialog in front, pauses a game),\n"
+         "  F11 toggles full screen.\n";
 }
 
 bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {

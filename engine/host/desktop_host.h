@@ -73,6 +73,8 @@ class DesktopHost : public Host {
   /// What the card's close button does: closes the card when its close button is enabled.
   /// False when no card is up or the button is not enabled yet.
   bool CloseCard();
+  /// A card that is up takes the back key: it does what the close button does.
+  bool Back() override;
 
   /// Seconds on the host's clock since it was made.
   double Time() const { return clock_; }

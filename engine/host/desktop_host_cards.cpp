@@ -97,6 +97,12 @@ bool DesktopHost::CloseCard() {
   return true;
 }
 
+bool DesktopHost::Back() {
+  if (!card_.up) return false;
+  CloseCard();
+  return true;
+}
+
 void DesktopHost::TakeCardDown() {
   card_.up = false;
   if (presenter_) presenter_->Hide();

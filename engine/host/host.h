@@ -31,6 +31,10 @@ class Host {
   /// Called once per frame with the real (unscaled, unpaused) time since the last frame, in
   /// seconds. Usual: 0.016.
   virtual void Update(float /*realDeltaSeconds*/) {}
+
+  /// The back key, offered to the host before the game, as a phone gives it to an advert over
+  /// the game first: true when the host's own screen took it (the game then does not see it).
+  virtual bool Back() { return false; }
 };
 
 }  // namespace eng

@@ -235,6 +235,15 @@ void Engine::ToggleFullscreen() {
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+void Engine::PressBack() {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+  e.key.keysym.sym = SDLK_AC_BACK;
+  if (SDL_PushEvent(&e) < 0) LogError(std::string("cannot press the back key: ") + SDL_GetError());
+}
+
 void Engine::PollEvents() {
   backPressed_ = false;
   SDL_Event e;
@@ -245,7 +254,8 @@ void Engine::PollEvents() {
         break;
       case SDL_KEYDOWN:
         if (e.key.repeat) break;
-        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) backPressed_ = true;
+        if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !host_->Back())
+          backPressed_ = true;
         if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
         break;
       case SDL_MOUSEWHEEL:

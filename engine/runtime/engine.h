@@ -98,8 +98,13 @@ class Engine {
   EventSystem& Events() { return events_; }
   FontLibrary& Fonts() { return *fonts_; }
 
-  /// Esc (or the phone's back key) went down this frame.
+  /// Esc (or the phone's back key) went down this frame and the host did not take it (an advert
+  /// card does, Host::Back). The screen manager answers it for the screen in front
+  /// (ZarResFrame::UIMgrCore::Back).
   bool BackPressed() const { return backPressed_; }
+  /// Puts a press of the phone's back key into the event queue, where the window puts its keys:
+  /// the next frame reads it. The automation console's `back`.
+  void PressBack();
   /// Draws the current state into the picture without running a frame.
   void Draw();
   /// Saves the last drawn picture as a PNG; false (logged, the reason also in `error` when

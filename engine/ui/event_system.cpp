@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/world.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 
 namespace eng {
@@ -48,6 +49,20 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 position) {
 bool EventSystem::IsPointerOverUI(Vec2 position) {
   RaycastAll(position, hits_);
   return !hits_.empty();
+}
+
+bool EventSystem::Tap(GameObject& control) {
+  auto* rt = control.GetComponent<RectTransform>();
+  if (!rt) return false;
+  const Rect r = rt->ScreenRect();
+  PointerEventData e;
+  e.position = e.pressPosition = {r.x + r.w / 2, r.y + r.h / 2};
+  GameObject* hit = TopHit(e.position);
+  if (FindHandler<IPointerClickHandler>(hit) != &control) return false;
+  e.currentTarget = e.rawPressTarget = hit->Ref();
+  e.pressTarget = control.Ref();
+  e.eligibleForClick = true;
+  return Execute<IPointerClickHandler>(&control, [&](auto& h) { h.OnPointerClick(e); });
 }
 
 GameObject* EventSystem::TopHit(Vec2 position) {

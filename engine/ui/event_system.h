@@ -161,6 +161,11 @@ class EventSystem {
   void RaycastAll(Vec2 position, std::vector<RaycastResult>& out);
   /// Whether any UI graphic takes hits at `position`.
   bool IsPointerOverUI(Vec2 position);
+  /// A tap on the centre of `control`'s rectangle without the pointer (the back key taps a
+  /// screen's way out so): the click goes to `control` only when a tap there would land on it,
+  /// that is when it is the first object with a click handler from the topmost hit up. Nothing
+  /// while input is blocked or something above covers it. Returns whether it was clicked.
+  bool Tap(GameObject& control);
 
   /// Distance in render pixels before a press becomes a drag: 10 pixels for a picture 1080
   /// wide, in proportion for other widths.

@@ -117,6 +117,12 @@ void UIScreen::AdjustSafeArea(eng::RectTransform* rt) {
   rt->SetOffsetMax({(xMin + safe.w - screen.x) / s, (yMin + safe.h - screen.y) / s});
 }
 
+eng::GameObject* UIScreen::BackButton() const {
+  for (std::string_view path : kBackButtons)
+    if (eng::GameObject* o = FindQuiet(game(), path)) return o;
+  return nullptr;
+}
+
 eng::GameObject* UIScreen::FindQuiet(eng::GameObject* go, std::string_view url) {
   return go ? go->Find(url) : nullptr;
 }

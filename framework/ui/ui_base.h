@@ -1,7 +1,9 @@
 #pragma once
 // The base of every screen: a plain object (not a scene component) whose look, the view, is the
 // template named after its class in the "UI" bundle, made on the first Open and kept until
-// Destroy. Controls are found by paths under the view ("Root/CloseBt").
+// Destroy. Controls are found by paths under the view ("Root/CloseBt"). While a screen is in
+// front, the back key taps its way out, found by name (kBackButtons) unless the screen names its
+// own (BackButton).
 //
 //   class UIShop : public ZarResFrame::UIBase_Size {
 //    public:
@@ -46,6 +48,14 @@ class UIScreen : public IUI {
   ZarResFrame::UILayer UILayer() const override { return ZarResFrame::UILayer::Ground; }
   ZarResFrame::UIType UIType() const override { return ZarResFrame::UIType::Normal; }
   bool IsLua() const override { return false; }
+  /// The first of kBackButtons that the view has. A screen whose way out is elsewhere names
+  /// its own; one that must be answered returns nullptr.
+  eng::GameObject* BackButton() const override;
+  bool TakesBack() const override { return true; }
+  /// Where a screen's way out usually is, in the order the back key looks for it: its close
+  /// button, else its continue or back button, else (an in-game screen) its pause button.
+  static constexpr std::string_view kBackButtons[] = {"Root/CloseBt", "Root/ContinueBt", "Root/BackBt",
+                                                      "Root/PauseBt"};
 
   // --- state
   bool IsInit() const override { return isInit; }
@@ -53,8 +63,7 @@ class UIScreen : public IUI {
   void SetIsShow(bool v) override { isShow = v; }
   bool IsUpdate() const override { return isUpdate; }
   void SetIsUpdate(bool v) override { isUpdate = v; }
-  /// The view (nullptr before the first Open and after Destroy).
-  eng::GameObject* game() const { return m_ViewObject.get(); }
+  eng::GameObject* game() const override { return m_ViewObject.get(); }
   std::vector<eng::CompRef<Common::UIText>>& UITexts() override { return uITexts; }
   std::vector<eng::CompRef<Common::UITextPro>>& UITextPros() override { return uITextPros; }
 

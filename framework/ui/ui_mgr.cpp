@@ -6,8 +6,11 @@
 namespace ZarResFrame {
 
 UIMgrCore& UIMgr::Core() {
-  static UIMgrCore core(
-      {.name = "UIMgr", .canvas = "UICanvas", .keepAcrossScenes = true, .rootTemplate = "UIMgrRoot"});
+  static UIMgrCore core({.name = "UIMgr",
+                         .canvas = "UICanvas",
+                         .keepAcrossScenes = true,
+                         .rootTemplate = "UIMgrRoot",
+                         .backKey = true});
   return core;
 }
 

@@ -3,7 +3,9 @@
 // ("UICanvas"), its camera ("UICamera") and six layer containers (authored in `layers`, paths
 // of children in UILayer order). It creates screen objects on demand, makes their views from
 // the "UI" bundle into the right layer, ticks shown Normal screens every frame and refills their
-// texts when the language changes. The static API (GetUI<T>, OpenUI<T>, CloseUI<T>, DestroyUI<T>,
+// texts when the language changes. It answers the back key (Esc, a phone's back key): the
+// screen in front taps its way out (UIScreen::BackButton), as a finger on that button would. The
+// static API (GetUI<T>, OpenUI<T>, CloseUI<T>, DestroyUI<T>,
 // LoadView, RefreshLanguage, StartCor, GetUiScaleFactor, …) comes from BasicUIMgr
 // (ui_mgr_core.h), which the in-game twin UIGameMgr shares.
 //

@@ -1,11 +1,14 @@
 #include "framework/ui/ui_mgr_core.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/desc.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
+#include "engine/runtime/engine.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "framework/res/res_mgr.h"
@@ -119,6 +122,29 @@ void UIMgrCore::RefreshLanguage() {
   for (IUI* ui : all) ui->OnLanguage();
 }
 
+IUI* UIMgrCore::BackScreen() const {
+  IUI* front = nullptr;
+  auto consider = [&front](IUI* ui) {
+    eng::GameObject* view = ui->game();
+    if (!ui->IsShow() || !ui->TakesBack() || !view || !view->ActiveInHierarchy()) return;
+    // Showing a screen puts its view last in its layer's container, in front of the others.
+    if (!front || std::pair(ui->UILayer(), view->SiblingIndex()) >
+                      std::pair(front->UILayer(), front->game()->SiblingIndex()))
+      front = ui;
+  };
+  for (auto& [name, ui] : allUI_) consider(ui.get());
+  for (auto& [name, list] : allMany_)
+    for (IUI* ui : list) consider(ui);
+  return front;
+}
+
+bool UIMgrCore::Back() {
+  IUI* screen = owner_ ? BackScreen() : nullptr;
+  eng::GameObject* button = screen ? screen->BackButton() : nullptr;
+  auto* events = button ? owner_->GetWorld().Service<eng::EventSystem>() : nullptr;
+  return events && events->Tap(*button);
+}
+
 eng::RoutineId UIMgrCore::StartCor(eng::Routine routine) const {
   if (!owner_) {
     eng::LogError(settings_.name + ": no screen manager to run a routine on");
@@ -204,6 +230,8 @@ bool UIMgrCore::Bind(eng::Component& self, const std::vector<std::string>& layer
 
 void UIMgrCore::Tick() {
   retired_.clear();
+  if (eng::Engine* engine = eng::Engine::Current(); settings_.backKey && engine && engine->BackPressed())
+    Back();
   std::vector<IUI*> normal;
   for (auto& [name, ui] : allUI_) normal.push_back(ui.get());
   for (IUI* ui : normal)

@@ -34,6 +34,9 @@ struct UIMgrSettings {
   bool keepAcrossScenes = true;
   /// Template in the "UI" bundle that EnsureInstance instantiates ("UIMgrRoot").
   std::string rootTemplate;
+  /// Answers the back key for its screens (the screen manager does; the screens of an in-game
+  /// canvas leave it to it).
+  bool backKey = false;
 };
 
 /// The state and operations of one screen manager. Screen objects are owned here; a destroyed
@@ -68,6 +71,15 @@ class UIMgrCore {
   const ManyMap& AllMany() const { return allMany_; }
   const std::vector<IUI*>& ManyPool() const { return manyPool_; }
 
+  // --- the back key
+  /// The screen the back key goes to: of the shown screens that take it, the one in front (the
+  /// highest layer; in it, the one shown last). nullptr when none.
+  IUI* BackScreen() const;
+  /// The back key: a tap on BackScreen()'s back button, which lands only where a finger's
+  /// would (so nothing while a scene fade or an advert card covers the screens, or while a
+  /// closing pop-up still covers the screen behind it). Returns whether the button was tapped.
+  bool Back();
+
   // --- routines on the manager's object
   eng::RoutineId StartCor(eng::Routine routine) const;
   void StopCor(eng::RoutineId cor) const;
@@ -88,7 +100,8 @@ class UIMgrCore {
   /// otherwise `self` takes charge and the layers (paths in UILayer order), the canvas and the
   /// camera (the object at `cameraPath`) are looked up under it.
   bool Bind(eng::Component& self, const std::vector<std::string>& layers, std::string_view cameraPath);
-  /// Per frame: frees destroyed screens, then OnUpdate on shown Normal screens that ask for it.
+  /// Per frame: frees destroyed screens, answers the back key (when it went down this frame and
+  /// the settings say so), then OnUpdate on shown Normal screens that ask for it.
   void Tick();
   /// The manager in charge is going: its views go with its object, so do the screens.
   void Release();
@@ -164,6 +177,9 @@ class BasicUIMgr : public eng::Component {
   static eng::GameObject* LoadView(IUI* iui) { return Derived::Core().LoadView(iui); }
   /// OnLanguage() on every screen: Normal ones, then those in the Many lists.
   static void RefreshLanguage() { Derived::Core().RefreshLanguage(); }
+  /// The screen the back key goes to, and the back key itself (UIMgrCore::Back).
+  static IUI* BackScreen() { return Derived::Core().BackScreen(); }
+  static bool Back() { return Derived::Core().Back(); }
 
   /// Routines on the manager's object.
   static eng::RoutineId StartCor(eng::Routine routine) {

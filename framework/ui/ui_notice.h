@@ -15,6 +15,8 @@ class UINotice : public UIBase {
  public:
   ZAR_UI_CLASS(UINotice)
   ZarResFrame::UILayer UILayer() const override { return ZarResFrame::UILayer::Top; }
+  /// The banner takes no touches, nor the back key: both reach the screen behind it.
+  bool TakesBack() const override { return false; }
 
   using UIBase::Open;
   /// Shows the language text of `key` (through the façade).

@@ -51,6 +51,15 @@ class IUI {
   virtual bool IsLua() const = 0;
   virtual ZarResFrame::UILayer UILayer() const = 0;
   virtual ZarResFrame::UIType UIType() const = 0;
+  /// The view (nullptr before the first Open and after Destroy).
+  virtual eng::GameObject* game() const = 0;
+  /// The control the back key (Esc, a phone's back key) taps while this screen is in front:
+  /// its way out. nullptr: the key does nothing while it is in front (a screen that must be
+  /// answered).
+  virtual eng::GameObject* BackButton() const = 0;
+  /// Whether the back key stops at this screen; false sends it on to the screen behind (one
+  /// that takes no touches either, such as a toast).
+  virtual bool TakesBack() const = 0;
   virtual std::vector<eng::CompRef<Common::UIText>>& UITexts() = 0;
   virtual std::vector<eng::CompRef<Common::UITextPro>>& UITextPros() = 0;
 };

@@ -201,6 +201,24 @@ TEST(AutomationConsole, CommandsThatCannotBeDoneAnswerErrorsAndChangeNothing) {
     EXPECT_EQ(e.path().string().find(".tmp-"), std::string::npos) << e.path();
 }
 
+// `back` is the window's Esc: the pop-up in front closes by its close button, and a frame runs.
+TEST(AutomationConsole, BackPushesTheBackKeyAndRunsAFrame) {
+  TempDir data;
+  AppProcess app({"--scene", "ScreensLab", "--data-dir", data.path.string(), "--size", "270x480"});
+  ASSERT_TRUE(app.Send("step 2")["ok"]);
+  ASSERT_TRUE(app.Send("click MyBt")["ok"]);
+  ASSERT_TRUE(app.Send("wait 0.3")["ok"]);
+  ASSERT_TRUE(app.Send("get UIMy")["activeInHierarchy"]);
+  const json before = app.Send("step 0");
+  EXPECT_FALSE(app.Send("back now").value("ok", true)) << "back takes no argument";
+  EXPECT_EQ(app.Send("back"), (json{{"ok", true}}));
+  EXPECT_EQ(app.Send("step 0")["frame"], before["frame"].get<int>() + 1);
+  ASSERT_TRUE(app.Send("wait 0.3")["ok"]);
+  EXPECT_FALSE(app.Send("get UIMy")["activeInHierarchy"]);
+  EXPECT_TRUE(app.Send("quit")["ok"]);
+  EXPECT_EQ(app.Wait(), 0);
+}
+
 // The command line refuses what the program cannot honour before a window or picture is made.
 TEST(HeadlessProgram, RefusesOversizedPicturesPathsAsScenesAndAFullDisk) {
   TempDir dir;

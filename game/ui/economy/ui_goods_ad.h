@@ -22,6 +22,7 @@ class UIGoodsAd : public ZarResFrame::UIBase_Size {
  public:
   ZAR_UI_CLASS(UIGoodsAd)
   ZarResFrame::UILayer UILayer() const override { return ZarResFrame::UILayer::Top; }
+  eng::GameObject* BackButton() const override { return Find(game(), "Root/Bg/CloseBt", true); }
   void OnInit() override;
 
   /// Opens offering `type`; the plain Open offers what was offered last (Coin at first).

@@ -30,6 +30,8 @@ class UIFly : public ZarResFrame::UIBase {
  public:
   ZAR_UI_CLASS(UIFly)
   ZarResFrame::UILayer UILayer() const override { return ZarResFrame::UILayer::Other; }
+  /// The screen stays shown between flights and takes no touches: the back key goes behind it.
+  bool TakesBack() const override { return false; }
   void OnInit() override;
 
   /// Flight time of the burst form, seconds.

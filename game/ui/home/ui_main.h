@@ -37,6 +37,9 @@ class UIMain : public ZarResFrame::UIBase, public Common::BaseModelEvent {
  public:
   ZAR_UI_CLASS(UIMain)
   ZarResFrame::UILayer UILayer() const override { return ZarResFrame::UILayer::Meun; }
+  /// The back key does nothing here: the home screen is the bottom of the game, and the key
+  /// never quits it.
+  eng::GameObject* BackButton() const override { return nullptr; }
   void OnInit() override;
   /// The safe area fits "Root"; the paged area below the top bar and above the bottom bar
   /// follows it.

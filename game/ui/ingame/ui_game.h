@@ -34,6 +34,8 @@ class UIGame : public ZarResFrame::UIBase, public Common::BaseModelEvent {
  public:
   ZAR_UI_CLASS(UIGame)
   ZarResFrame::UILayer UILayer() const override { return ZarResFrame::UILayer::Meun; }
+  /// The back key pauses, as the pause button in the top bar does.
+  eng::GameObject* BackButton() const override { return Find(game(), "Root/GameTop/PauseBt", true); }
 
   UIGame();
 

@@ -19,6 +19,8 @@ class UIWin : public ZarResFrame::UIBase_Size {
  public:
   ZAR_UI_CLASS(UIWin)
   ZarResFrame::UILayer UILayer() const override { return ZarResFrame::UILayer::Top; }
+  /// The back key takes the plain reward, once its button has appeared.
+  eng::GameObject* BackButton() const override { return Find(game(), "Root/Bts/Bt", true); }
   void OnInit() override;
 
   /// Opens the win screen for the level GameMgr names (mainGameType and its chosen level).

@@ -87,6 +87,7 @@ class UIMoreGame : public ZarResFrame::UIBase_Size {
  public:
   ZAR_UI_CLASS(UIMoreGame)
   ZarResFrame::UILayer UILayer() const override { return ZarResFrame::UILayer::Top; }
+  eng::GameObject* BackButton() const override { return Find(game(), "Root/Image/CloseBt", true); }
   void OnInit() override;
 
   /// Refreshes the façade's coins, opens the jigsaw screen (OpenPolygon) and closes.

@@ -17,6 +17,8 @@ class UIPrivatcy : public ZarResFrame::UIBase_Size {
  public:
   ZAR_UI_CLASS(UIPrivatcy)
   ZarResFrame::UILayer UILayer() const override { return ZarResFrame::UILayer::Other; }
+  /// The terms must be answered: the back key neither accepts nor declines them.
+  eng::GameObject* BackButton() const override { return nullptr; }
   void OnInit() override;
 
   /// Runs when the player accepts with the box ticked, after "IsPrivatcy" = 1 is stored and

@@ -163,6 +163,27 @@ TEST_F(HostCards, InterstitialCloseButtonWorksAfterASecond) {
   EXPECT_TRUE(rewards_.empty());
 }
 
+// A card up takes the back key before the game: it does what its close button does.
+TEST_F(HostCards, TheBackKeyIsTheCardsCloseButton) {
+  engine_->GetHost().Call("PlayInterstitialAd", "Undo");
+  engine_->Frame();
+  engine_->PressBack();
+  engine_->Frame();
+  EXPECT_NE(Find("HostCard"), nullptr) << "not closable yet";
+  EXPECT_FALSE(engine_->BackPressed()) << "the game does not see the key";
+
+  Frames(1.0);
+  engine_->PressBack();
+  engine_->Frame();
+  EXPECT_FALSE(engine_->BackPressed());
+  engine_->Frame();
+  EXPECT_EQ(Find("HostCard"), nullptr);
+
+  engine_->PressBack();
+  engine_->Frame();
+  EXPECT_TRUE(engine_->BackPressed()) << "with the card gone the key is the game's";
+}
+
 TEST_F(HostCards, CardSurvivesASceneChange) {
   engine_->Scenes().SetSource([](const std::string& name, std::string& file) -> std::optional<std::string> {
     file = name + ".json";

@@ -47,15 +47,21 @@ inline const char* kMgrRoot = R"({ "name": "UIMgr",
         { "name": "L4", "components": [ { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1] } ] },
         { "name": "L5", "components": [ { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1] } ] } ] } ] })";
 
-// A pop-up: backdrop, root with a keyed label, a plain label and a close button.
-inline std::string PopupTemplate(const std::string& name) {
+// A pop-up's frame: a backdrop and a root holding `rootChildren` (objects, comma-separated).
+inline std::string PopupFrame(const std::string& name, const std::string& rootChildren) {
   return R"({ "name": ")" + name +
          R"(", "components": [ { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1] } ],
   "children": [
     { "name": "BG", "components": [ { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1] },
                                     { "type": "Image", "color": "#000000" } ] },
     { "name": "Root", "components": [ { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1] } ],
-      "children": [
+      "children": [ )" +
+         rootChildren + " ] } ] }";
+}
+
+// A pop-up: backdrop, root with a keyed label, a plain label and a close button.
+inline std::string PopupTemplate(const std::string& name) {
+  return PopupFrame(name, R"(
         { "name": "TitleText", "components": [ { "type": "RectTransform", "sizeDelta": [400, 80] },
                                                { "type": "UIText", "key": "Title" } ] },
         { "name": "Plain", "components": [ { "type": "RectTransform", "sizeDelta": [400, 80] },
@@ -63,7 +69,7 @@ inline std::string PopupTemplate(const std::string& name) {
         { "name": "Hidden", "active": false,
           "components": [ { "type": "RectTransform" }, { "type": "UITextPro", "key": "Hint" } ] },
         { "name": "CloseBt", "components": [ { "type": "RectTransform", "sizeDelta": [100, 100] },
-                                             { "type": "Image" }, { "type": "UIButton", "clickAudioId": 7 } ] } ] } ] })";
+                                             { "type": "Image" }, { "type": "UIButton", "clickAudioId": 7 } ] })");
 }
 
 inline const char* kNotice =

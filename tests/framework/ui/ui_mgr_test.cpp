@@ -2,7 +2,10 @@
 
 #include "common/components/ui_button.h"
 #include "common/components/ui_text.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
 #include "framework/ui/ui_base_anim.h"
 #include "framework/ui/ui_notice.h"
 #include "framework/ui/ui_samples.h"
@@ -260,6 +263,192 @@ TEST_F(ScreensTest, RootIsFittedToTheSafeArea) {
   EXPECT_NEAR(rt->OffsetMin().y, 96, 1e-3);
   EXPECT_NEAR(rt->OffsetMax().x, 0, 1e-3);
   EXPECT_NEAR(rt->OffsetMax().y, -192, 1e-3);
+}
+
+// Pop-ups for the back key: each records the taps on the buttons of its view, and its
+// "CloseBt" closes it. Views are made from ButtonsTemplate.
+template <UILayer kLayer>
+class Tapped : public UIBase_Size {
+ public:
+  ZarResFrame::UILayer UILayer() const override { return kLayer; }
+  void OnInit() override {
+    for (eng::Button* b : game()->GetComponentsInChildren<eng::Button>(true))
+      b->OnClick().AddListener([this, name = b->Owner().Name()] {
+        taps.push_back(name);
+        if (name == "CloseBt") Close();
+      });
+  }
+  std::vector<std::string> taps;
+};
+class Lower : public Tapped<UILayer::Middle> {
+ public:
+  ZAR_UI_CLASS(Lower)
+};
+class Upper : public Tapped<UILayer::Middle> {
+ public:
+  ZAR_UI_CLASS(Upper)
+};
+class Above : public Tapped<UILayer::Top> {
+ public:
+  ZAR_UI_CLASS(Above)
+};
+// A question that must be answered: it has a close button, but not as its way out.
+class Answer : public Tapped<UILayer::Top> {
+ public:
+  ZAR_UI_CLASS(Answer)
+  eng::GameObject* BackButton() const override { return nullptr; }
+};
+
+// A pop-up with buttons at `paths` (below "Root/"; a longer path gets plain objects on the way),
+// in a row below the middle, clear of the notice.
+std::string ButtonsTemplate(const std::string& name, const std::vector<std::string>& paths) {
+  std::string buttons;
+  for (size_t i = 0; i < paths.size(); i++) {
+    std::string path = paths[i].substr(std::string_view("Root/").size());
+    std::string closing;
+    for (size_t slash; (slash = path.find('/')) != std::string::npos; path.erase(0, slash + 1)) {
+      buttons +=
+          R"({ "name": ")" + path.substr(0, slash) +
+          R"(", "components": [ { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1] } ],
+                      "children": [ )";
+      closing += " ] }";
+    }
+    const std::string x = std::to_string(-300 + 150 * static_cast<int>(i));
+    buttons += R"({ "name": ")" + path + R"(", "components": [
+        { "type": "RectTransform", "sizeDelta": [100, 100], "anchoredPosition": [)" +
+               x + R"(, -500] },
+        { "type": "Image" }, { "type": "UIButton", "clickAudioId": 7 } ] })" +
+               closing;
+    if (i + 1 < paths.size()) buttons += ",";
+  }
+  return PopupFrame(name, buttons);
+}
+
+class BackKeyTest : public ScreensTest {
+ protected:
+  void SetUp() override {
+    ScreensTest::SetUp();
+    for (const char* name : {"Lower", "Upper", "Above", "Answer"})
+      Put(name, ButtonsTemplate(name, {"Root/OkBt", "Root/CloseBt"}));
+  }
+  /// The key as the window gives it, and the frame that reads it.
+  void PressBack() {
+    engine_->PressBack();
+    engine_->Frame();
+  }
+  /// Opens `T` and lets it grow to its size.
+  template <class T>
+  T& Shown() {
+    T& ui = UIMgr::OpenUI<T>();
+    Run(0.3f);
+    return ui;
+  }
+  using Taps = std::vector<std::string>;
+};
+
+TEST_F(BackKeyTest, TheScreenInFrontTapsItsCloseButtonOncePerPress) {
+  Above& above = Shown<Above>();
+  Lower& lower = Shown<Lower>();
+  Upper& upper = Shown<Upper>();
+
+  PressBack();
+  EXPECT_EQ(above.taps, Taps{"CloseBt"}) << "the higher layer is in front, though opened first";
+  EXPECT_EQ(face_.clicks, std::vector<int>{7}) << "as a tap: the button's click sound";
+  EXPECT_FALSE(above.IsShow());
+  Run(0.3f);
+  EXPECT_EQ(above.taps.size(), 1u) << "one press acts once";
+
+  PressBack();
+  EXPECT_EQ(upper.taps, Taps{"CloseBt"}) << "in a layer, the one shown last";
+  EXPECT_TRUE(lower.taps.empty());
+  Run(0.3f);
+
+  upper.Open();
+  lower.Open();  // shown again: to the front
+  Run(0.3f);
+  PressBack();
+  EXPECT_EQ(lower.taps, Taps{"CloseBt"});
+  EXPECT_EQ(upper.taps.size(), 1u);
+}
+
+TEST_F(BackKeyTest, TheWayOutIsFoundByName) {
+  struct Case {
+    std::vector<std::string> buttons;
+    const char* backButton;  // nullptr: none
+  } cases[] = {
+      {{"Root/OkBt", "Root/CloseBt", "Root/ContinueBt"}, "CloseBt"},
+      {{"Root/BackBt", "Root/ContinueBt"}, "ContinueBt"},
+      {{"Root/PauseBt", "Root/BackBt"}, "BackBt"},
+      {{"Root/HintBt", "Root/PauseBt"}, "PauseBt"},
+      {{"Root/OkBt"}, nullptr},
+      {{"Root/Panel/CloseBt"}, nullptr},  // paths, not names anywhere below
+  };
+  for (const Case& c : cases) {
+    ResMgr::Reset();
+    Put("Lower", ButtonsTemplate("Lower", c.buttons));
+    Lower& lower = Shown<Lower>();
+    eng::GameObject* found = lower.BackButton();
+    PressBack();
+    if (c.backButton) {
+      ASSERT_NE(found, nullptr) << c.buttons[0];
+      EXPECT_EQ(found->Name(), c.backButton);
+      EXPECT_EQ(lower.taps, Taps{c.backButton});
+    } else {
+      EXPECT_EQ(found, nullptr) << c.buttons[0];
+      EXPECT_TRUE(lower.taps.empty());
+    }
+    UIMgr::DestroyUI<Lower>();
+    Run(0.05f);
+  }
+}
+
+TEST_F(BackKeyTest, PassesOverAToastAndStopsAtAScreenWithNoWayOut) {
+  Lower& lower = Shown<Lower>();
+  UIMgr::GetUI<UINotice>().OpenMsg("Saved");
+  EXPECT_EQ(UIMgr::BackScreen(), &lower);
+  PressBack();
+  EXPECT_EQ(lower.taps, Taps{"CloseBt"}) << "the toast lets the key through";
+  Run(0.3f);
+
+  Upper& upper = Shown<Upper>();
+  Answer& answer = Shown<Answer>();
+  PressBack();
+  Run(0.3f);
+  EXPECT_TRUE(answer.IsShow());
+  EXPECT_TRUE(answer.taps.empty());
+  EXPECT_TRUE(upper.taps.empty()) << "nor does the key reach the screen behind";
+  EXPECT_EQ(face_.clicks.size(), 1u);
+}
+
+TEST_F(BackKeyTest, DoesNothingWhereAFingerCouldNotTapTheButton) {
+  Lower& lower = Shown<Lower>();
+  auto* close = lower.game()->Find("Root/CloseBt")->GetComponent<eng::Button>();
+
+  // A scene fade's overlay: a canvas above the screens that takes every touch.
+  eng::GameObject* fade = W().Create("Fade");
+  fade->AddComponent<eng::Canvas>()->SetSortingOrder(1000);
+  fade->AddComponent<eng::Image>()->SetColor({0, 0, 0, 0});
+  Run(1 / 60.0f);
+  PressBack();
+  EXPECT_TRUE(lower.taps.empty());
+  W().Destroy(fade);
+  Run(1 / 60.0f);
+
+  // The pop-up over it is still shrinking away.
+  Upper& upper = Shown<Upper>();
+  upper.Close();
+  PressBack();
+  EXPECT_TRUE(lower.taps.empty());
+  Run(0.3f);
+
+  close->SetInteractable(false);
+  PressBack();
+  EXPECT_TRUE(lower.taps.empty());
+  EXPECT_TRUE(face_.clicks.empty()) << "no sound either";
+
+  close->SetInteractable(true);
+  PressBack();
+  EXPECT_EQ(lower.taps, Taps{"CloseBt"});
 }
 
 class NoticeTest : public ScreensTest {

@@ -61,6 +61,11 @@ class HomeFixture : public ::testing::Test {
   void Run(float seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); i++) engine->Frame();
   }
+  /// The back key as the window gives it, and the frame that reads it.
+  void PressBack() {
+    engine->PressBack();
+    engine->Frame();
+  }
   /// A finger's press and release on the centre of `o`, hit-tested like a real one.
   void Tap(eng::GameObject* o) {
     ASSERT_NE(o, nullptr);

@@ -2,6 +2,7 @@
 // its flying coins, the coin count's animation, the bottom bar's pages, the gift button, and
 // modes or screens this build does not have.
 #include "common/transition/base_transition.h"
+#include "engine/core/log.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/label.h"
 #include "framework/ui/ui_notice.h"
@@ -9,10 +10,12 @@
 #include "game/prefs/game_prefs.h"
 #include "game/scene/transition.h"
 #include "game/shell/game_mgr.h"
+#include "game/ui/economy/economy_hooks.h"
 #include "game/ui/economy/ui_gift.h"
 #include "game/ui/fly/ui_fly.h"
 #include "game/ui/home/ui_main.h"
 #include "game/ui/result/screen_directory.h"
+#include "game/ui/side/side_screens.h"
 #include "game/ui/views/level_scroll_view.h"
 #include "tests/engine/store/unwritable_vfs.h"
 #include "tests/game/home/home_fixture.h"
@@ -274,6 +277,53 @@ TEST_F(HomeScreenTest, EarnedPieceFliesHalfASecondAfterTheShowing) {
   EXPECT_EQ(GameMgr::puzzleSprite, nullptr);
   Run(2.5f);
   EXPECT_EQ(fly.FlyingCount(), 0);
+}
+
+// The back key closes the dialog in front as its close button does (the settings' is found by
+// name, the others name theirs), and with nothing over the home screen it does nothing: it never
+// leaves the game.
+TEST_F(HomeScreenTest, TheBackKeyClosesTheDialogInFrontAndNeverLeavesHome) {
+  RegisterEconomyScreens();
+  UIMain& ui = Show();
+  for (const char* opener : {"Root/Top/SettingBt", "Root/L_Layout/MoreGame", "Root/L_Layout/Shop"}) {
+    SCOPED_TRACE(opener);
+    Tap(ui.Find(opener));
+    Run(0.25f);
+    ZarResFrame::IUI* dialog = UIMgr::BackScreen();
+    ASSERT_NE(dialog, &ui);
+    PressBack();
+    EXPECT_FALSE(dialog->IsShow());
+    EXPECT_EQ(UIMgr::BackScreen(), &ui);
+    Run(0.2f);
+  }
+  // The rating's close button reports the close: so does the key.
+  UIRateUs::NewOpen();
+  Run(0.25f);
+  {
+    eng::LogCapture log;
+    PressBack();
+    EXPECT_TRUE(log.Contains("MyLog type:[RateUs] name:[CloseBt] value:[0]")) << log.Text();
+  }
+  EXPECT_FALSE(UIMgr::GetUI<UIRateUs>().IsShow());
+  Run(0.2f);
+
+  PressBack();
+  Run(0.1f);
+  EXPECT_TRUE(ui.IsShow());
+  EXPECT_FALSE(Transition::IsRunning());
+  EXPECT_FALSE(engine->QuitRequested());
+}
+
+// During a scene fade the screens cannot be touched, nor does the key reach them.
+TEST_F(HomeScreenTest, TheBackKeyDoesNothingDuringASceneFade) {
+  AddScene("Game5");
+  UIMain& ui = Show();
+  Tap(ui.Find("Root/L_Layout/Fruit"));
+  ASSERT_TRUE(Transition::IsRunning());
+  UISetting& setting = UIMgr::OpenUI<UISetting>();
+  Run(0.25f);
+  PressBack();
+  EXPECT_TRUE(setting.IsShow());
 }
 
 TEST_F(HomeScreenTest, APressAnywhereStopsTheListsScrollToTheLevel) {

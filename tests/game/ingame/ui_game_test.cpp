@@ -362,6 +362,26 @@ TEST_F(UIGameTest, InstalledOpenersReachThePauseScreenAndTheCoinOffer) {
   EXPECT_TRUE(ui.IsShow()) << "the screen stays under the pause screen";
 }
 
+// The back key taps the pause button, so it is dead when the button is: between the win and the
+// win screen.
+TEST_F(UIGameTest, TheBackKeyPausesOnlyWhenThePauseButtonWould) {
+  Start(270, 480, 0, 0);
+  InstallGameScreen();
+  FakeGame board;
+  UIGame::SetActiveGame(&board);
+  UIGame& ui = OpenGame(MainGameType::Game1);
+  auto& pause = UIMgr::GetUI<UIPause>();
+  board.ended = true;
+  engine->PressBack();
+  Run(30);
+  EXPECT_FALSE(pause.IsShow());
+  board.ended = false;
+  engine->PressBack();
+  Run(30);
+  EXPECT_TRUE(pause.IsShow());
+  EXPECT_TRUE(ui.IsShow());
+}
+
 TEST_F(UIGameTest, UndoAsksTheBoardOnlyWhenAMoveCanBeTakenBack) {
   FakeGame board;
   UIGame::SetActiveGame(&board);

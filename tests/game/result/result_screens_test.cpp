@@ -121,6 +121,43 @@ TEST_F(ResultScreens, ThePlainRewardAppearsAfterTheAdvertOfferAndFadesIn) {
   EXPECT_FALSE(win.noBtObject()->ActiveSelf());
 }
 
+// The back key takes the win screen's plain reward, once it has appeared, and the fail screen's
+// way home, each with the interstitial its button asks for.
+TEST_F(ResultScreens, TheBackKeyTakesThePlainRewardOrGoesHomeAsTheirButtonsDo) {
+  GameMgr::isWin = true;
+  GameMgr::mainGameType = MainGameType::Game1;
+  UIWin::NewOpen();
+  UIWin& win = UIMgr::GetUI<UIWin>();
+  Run(0.5f);
+  engine->PressBack();
+  Run(0.1f);
+  EXPECT_TRUE(win.IsShow()) << "the plain reward has not appeared yet";
+  Run(0.8f);
+  UIWin::noClick = UIWin::kPlainPerInterstitial - 1;  // this plain reward asks for an interstitial
+  PacingOpen();
+  engine->PressBack();
+  Run(0.1f);
+  EXPECT_EQ(GameMgr::winCoinCount, 50);
+  EXPECT_FALSE(win.IsShow());
+  EXPECT_EQ(HostCalls("PlayInterstitialAd", "WinNo"), 1u);
+  engine->PressBack();
+  Run(0.1f);
+  EXPECT_EQ(HostCalls("PlayInterstitialAd", "WinNo"), 1u) << "a closing screen takes no second press";
+  RunTransition();
+  EXPECT_EQ(SceneName(), "Main");
+
+  GameMgr::mainGameType = MainGameType::Game_Conquest;
+  auto& fail = UIMgr::OpenUI<UIFail>();
+  Run(0.5f);
+  PacingOpen();
+  engine->PressBack();
+  Run(0.1f);
+  EXPECT_EQ(HostCalls("PlayInterstitialAd", "Home"), 1u);
+  RunTransition();
+  EXPECT_EQ(SceneName(), "Main");
+  EXPECT_FALSE(fail.IsShow());
+}
+
 TEST_F(ResultScreens, TheStarsShownAreTheStoredOnesOfTheModeJustPlayed) {
   GamePrefs& prefs = GamePrefs::Instance();
   struct Case {

@@ -264,6 +264,33 @@ TEST_F(StartFlow, ThePrivacyScreenOpensAndItsAcceptanceStartsTheBar) {
   EXPECT_GT(ui->progress, 0);
 }
 
+// The terms must be answered and the loading screen has no way out: the back key neither accepts
+// nor declines (declining quits), and it never stops the bar.
+TEST_F(StartFlow, TheBackKeyLeavesTheTermsAndTheLoadingScreenAsTheyAre) {
+  UILoad::SetPrivatcyOpener(nullptr);
+  StartLoad(false);
+  auto& privacy = ZarResFrame::UIMgr::GetUI<UIPrivatcy>();
+  Post("AuthenticationSuccessful");
+  Frames(20);
+  ASSERT_EQ(ZarResFrame::UIMgr::BackScreen(), &privacy);
+  engine->PressBack();
+  Frames(20);
+  EXPECT_TRUE(privacy.IsShow());
+  EXPECT_FALSE(engine->QuitRequested());
+  EXPECT_FLOAT_EQ(ui->progress, 0);
+  EXPECT_EQ(engine->Store().GetInt("IsPrivatcy", 0), 0);
+
+  privacy.toggle()->SetIsOn(true);
+  privacy.OkClick();
+  Frames(15);
+  const float progress = ui->progress;
+  engine->PressBack();
+  Frames(2);
+  EXPECT_TRUE(ui->IsShow());
+  EXPECT_GT(ui->progress, progress);
+  EXPECT_FALSE(engine->QuitRequested());
+}
+
 TEST_F(StartFlow, AcceptanceStoredByThePrivacyScreenOpensTheGate) {
   StartLoad(false);
   Post("AuthenticationSuccessful");
