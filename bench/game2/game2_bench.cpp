@@ -9,11 +9,10 @@
 //   build/bench/game2/game2_bench
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <string>
 #include <vector>
 
+#include "bench/support/level_times.h"
 #include "game/modes/game2/levels/level_file.h"
 #include "game/modes/game2/tools/solver/path_count.h"
 
@@ -34,38 +33,15 @@ const std::vector<Game::LevelData2Ptr>& ShippedLevels() {
   return levels;
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
-
 void BM_ProveShippedLevels(benchmark::State& state) {
   const auto& levels = ShippedLevels();
   if (levels.empty()) {
     state.SkipWithError("no Game 2 level in content/levels/game2");
     return;
   }
-  std::vector<std::vector<double>> ms(levels.size());
-  for (auto _ : state) {
-    for (size_t i = 0; i < levels.size(); ++i) {
-      const auto start = std::chrono::steady_clock::now();
-      const Game::Level2Paths paths = Game::CountLevel2Paths(*levels[i]);
-      ms[i].push_back(
-          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-      if (paths.count != 1) {
-        state.SkipWithError(("Level_" + std::to_string(levels[i]->level) + " is not unique").c_str());
-        return;
-      }
-    }
-  }
-  std::vector<double> perLevel;
-  for (const auto& samples : ms) perLevel.push_back(Median(samples));
-  const auto worst = std::max_element(perLevel.begin(), perLevel.end());
-  state.counters["median_ms"] = Median(perLevel);
-  state.counters["worst_ms"] = *worst;
-  state.counters["worst_level"] =
-      static_cast<double>(levels[static_cast<size_t>(worst - perLevel.begin())]->level);
-  state.counters["levels"] = static_cast<double>(levels.size());
+  bench_support::TimeEachProof(state, levels, "Level_", [](const Game::LevelData2& level) {
+    return Game::CountLevel2Paths(level).count == 1;
+  });
 }
 BENCHMARK(BM_ProveShippedLevels)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 

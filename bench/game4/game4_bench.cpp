@@ -11,13 +11,12 @@
 //   build/bench/game4/game4_bench
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench/support/level_times.h"
 #include "game/modes/game4/levels/level_file4.h"
 #include "game/modes/game4/tools/solver/dot_count.h"
 
@@ -37,37 +36,14 @@ std::vector<Game::LevelDataPtr> LoadLevels(const char* path) {
   return out;
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
-
 void ProveEach(benchmark::State& state, const std::vector<Game::LevelDataPtr>& levels, const char* path) {
   if (levels.empty()) {
     state.SkipWithError((std::string("no Game 4 level in ") + path).c_str());
     return;
   }
-  std::vector<std::vector<double>> ms(levels.size());
-  for (auto _ : state) {
-    for (size_t i = 0; i < levels.size(); ++i) {
-      const auto start = std::chrono::steady_clock::now();
-      const Game::DotCount count = Game::CountLevel4(*levels[i]);
-      ms[i].push_back(
-          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-      if (count.count != 1) {
-        state.SkipWithError(("level " + std::to_string(levels[i]->level) + " is not unique").c_str());
-        return;
-      }
-    }
-  }
-  std::vector<double> perLevel;
-  for (const auto& samples : ms) perLevel.push_back(Median(samples));
-  const auto worst = std::max_element(perLevel.begin(), perLevel.end());
-  state.counters["median_ms"] = Median(perLevel);
-  state.counters["worst_ms"] = *worst;
-  state.counters["worst_level"] =
-      static_cast<double>(levels[static_cast<size_t>(worst - perLevel.begin())]->level);
-  state.counters["levels"] = static_cast<double>(levels.size());
+  bench_support::TimeEachProof(state, levels, "level ", [](const Game::LevelData& level) {
+    return Game::CountLevel4(level).count == 1;
+  });
 }
 
 void BM_ProveShippedLevels(benchmark::State& state) {

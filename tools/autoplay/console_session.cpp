@@ -57,14 +57,25 @@ bool ConsoleSession::Ok(const std::string& command) {
   return Fail(command + ": " + j.dump());
 }
 
+bool ConsoleSession::OpenHome() {
+  if (!Ok("load Main")) return false;
+  // The start-up chain (network time, user type) ends by loading the home scene once more, a few
+  // seconds in; the list is used after that.
+  Send("wait 5");
+  return true;
+}
+
+bool ConsoleSession::PressEntry(double x, double y, const std::string& scene, const std::string& what) {
+  if (!Ok("press " + Num(x) + " " + Num(y)) || !Ok("release " + Num(x) + " " + Num(y))) return false;
+  if (!StepUntil(5, [&] { return Send("scene")["scene"] == scene; }))
+    return Fail("the " + what + " scene did not open");
+  return true;
+}
+
 bool ConsoleSession::EnterFromPassesList(const std::string& tab, const std::string& list,
                                          const std::string& scene, int level, const std::string& what) {
   constexpr int kLevelsPerPanel = 22, kPanelCopies = 2;
-  if (!Ok("load Main")) return false;
-  // The start-up chain (network time, user type) ends by loading the home scene once more, a few
-  // seconds in; the page is turned after that.
-  Send("wait 5");
-  if (!Ok("click " + tab)) return false;
+  if (!OpenHome() || !Ok("click " + tab)) return false;
   Send("wait 2");
   const nlohmann::json view = Send("get " + list);
   const nlohmann::json size = Send("size");
@@ -80,10 +91,7 @@ bool ConsoleSession::EnterFromPassesList(const std::string& tab, const std::stri
       const nlohmann::json b = Send("get " + button);
       const double x = b["screen"][0].get<double>(), y = b["screen"][1].get<double>();
       if (std::abs(y - viewY) > 0.3 * height) return Fail("level " + want + "'s button is out of view");
-      if (!Ok("press " + Num(x) + " " + Num(y)) || !Ok("release " + Num(x) + " " + Num(y))) return false;
-      if (!StepUntil(5, [&] { return Send("scene")["scene"] == scene; }))
-        return Fail("the " + what + " scene did not open");
-      return true;
+      return PressEntry(x, y, scene, what);
     }
   return Fail("no button reads " + want + " in the " + what + " list");
 }

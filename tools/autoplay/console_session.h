@@ -49,6 +49,12 @@ class ConsoleSession {
     return done();
   }
 
+  /// Loads the home scene and waits out the start-up chain, which loads it once more a few
+  /// seconds in.
+  bool OpenHome();
+  /// A tap at screen point (x, y) (a level's button), then waits for `scene`; `what` names the
+  /// mode in the failure.
+  bool PressEntry(double x, double y, const std::string& scene, const std::string& what);
   /// Opens the home scene, turns to the page of bottom button `tab` and presses the button of
   /// `level` in the passes list whose scroll view is `list` (22 buttons a panel, two recycled
   /// panels), then waits for `scene`.

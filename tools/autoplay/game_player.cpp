@@ -59,10 +59,8 @@ class Session : public ConsoleSession {
   // (their names hold spaces), so the button is found from the list's content: panel copies of
   // kPanelHeight one under the other, the buttons at the template's spots in three columns.
   bool EnterLevel() {
-    if (!Ok("load Main")) return false;
-    // The start-up chain (network time, user type) ends by loading the home scene once more, a few
-    // seconds in; the level is entered after that, once the list has scrolled to it.
-    Send("wait 5");
+    // The list has scrolled to the level once the home screen has settled.
+    if (!OpenHome()) return false;
     nlohmann::json layout = Send("get " + std::string(kListContent));
     if (!layout.value("ok", false)) return Fail("no Game 1 list: " + layout.dump());
     nlohmann::json view = Send("get " + std::string(kListView));
@@ -75,10 +73,7 @@ class Session : public ConsoleSession {
     const double viewY = view.value("screen", nlohmann::json::array({0, 0}))[1].get<double>();
     if (std::abs(y - viewY) > 700 * scale)
       return Fail("level " + std::to_string(level_) + "'s button is out of view at y " + Num(y));
-    if (!Ok("press " + Num(x) + " " + Num(y)) || !Ok("release " + Num(x) + " " + Num(y))) return false;
-    if (!StepUntil(5, [&] { return Send("scene")["scene"] == "Game1"; }))
-      return Fail("the Game 1 scene did not open");
-    return true;
+    return PressEntry(x, y, "Game1", "Game 1");
   }
 
   // Waits for the board and checks that it stands where the figure says.
@@ -129,15 +124,8 @@ class Session : public ConsoleSession {
   }
 
   bool CheckWin() {
-    const std::string key = "LevelStar1" + std::to_string(level_);
-    auto stars = [&] { return PrefInt(key); };
-    const bool winScreen = StepUntil(4, [&] { return Active("UIWin"); });
-    report_.stars = stars();
-    report_.won = winScreen && report_.stars >= 1;
-    if (!report_.won)
-      return Fail(std::string("no win: ") + (winScreen ? "win screen open" : "no win screen") + ", " + key +
-                  " = " + std::to_string(report_.stars));
-    return true;
+    report_.won = WaitForWin("LevelStar1" + std::to_string(level_), report_.stars);
+    return report_.won;
   }
 
   // Which points show the marker `name` ("StartPoint" / "EndPoint").

@@ -12,6 +12,9 @@
 //
 // Nothing here belongs to one mode: the rules of every grid mode may include this header.
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/math.h"
 
 namespace Game {
@@ -25,6 +28,23 @@ struct GridInput {
   eng::Vec2 worldPos;        ///< the finger in world space
   float dt = 0.f;            ///< frame time in seconds
 };
+
+/// A fast finger is followed in steps of this share of a cell, so no cell it crosses is missed.
+inline constexpr float kGridFollowStep = 0.2f;
+
+/// The finger's way from `from` to `to` in one frame, as every grid board follows it: `visit(p)`
+/// at even steps of at most kGridFollowStep x `cell` (at least one step), from the first step
+/// after `from` to `to` itself, until `visit` answers false (the level is won).
+template <typename Visit>
+void FollowFinger(eng::Vec2 from, eng::Vec2 to, float cell, Visit visit) {
+  const eng::Vec2 d = to - from;
+  const float length = std::sqrt(d.x * d.x + d.y * d.y);
+  const int steps = std::max(1, static_cast<int>(std::ceil(length / (kGridFollowStep * cell))));
+  for (int i = 1; i <= steps; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(steps);
+    if (!visit(eng::Vec2{from.x + d.x * t, from.y + d.y * t})) return;
+  }
+}
 
 /// What a press on the hint button did.
 enum class HintRequestResult {

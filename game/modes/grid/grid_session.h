@@ -50,6 +50,14 @@ class GridSession {
   virtual void ReportWin(int /*level*/) {}
 };
 
+/// `session`, or for a board of its own (tests, tools, the level harness) a shared `Session`
+/// that gives every question its harmless default.
+template <typename Session>
+Session* SessionOrAlone(Session* session) {
+  static Session alone;
+  return session ? session : &alone;
+}
+
 /// The win of a grid level: sound 15 and a 50 ms vibration, the level passed (for the modes that
 /// keep one), the stars (the countdown's plus the level's own, at most 3) stored when better, and
 /// the analytics event (`logId`, "Win", level) for the modes that send one (an empty `logId`:

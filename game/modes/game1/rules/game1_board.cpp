@@ -24,11 +24,7 @@ bool Game1Point::HasDirPoint(int32_t n) const {
 }
 
 Game1Board::Game1Board(Game1BoardListener* listener, Game1Session* session)
-    : listener_(listener), services_(session) {
-  // A board of its own (tests, tools): every question gets the session's harmless default.
-  static Game1Session alone;
-  if (!services_) services_ = &alone;
-}
+    : listener_(listener), services_(SessionOrAlone(session)) {}
 
 // --- set-up
 

@@ -12,6 +12,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_mesh.h"
 #include "engine/runtime/object_tweens.h"
+#include "game/modes/grid/view/item_refs.h"
 
 namespace Game {
 
@@ -32,18 +33,9 @@ constexpr float kGlowUntraced = 0.16f;
 constexpr float kGlowTraced = 0.34f;
 constexpr float kGlowTracedAlpha = 0.32f;
 
-void Shown(const eng::ObjectRef& o, bool shown) {
-  if (eng::GameObject* g = o.get()) g->SetActive(shown);
-}
-
 bool IsShown(const eng::ObjectRef& o) {
   eng::GameObject* g = o.get();
   return g && g->ActiveSelf();
-}
-
-eng::ObjectRef Child(eng::GameObject& root, const char* path) {
-  eng::GameObject* o = root.Find(path);
-  return o ? o->Ref() : eng::ObjectRef();
 }
 
 // Grows `o` from 0 past full size and settles it.

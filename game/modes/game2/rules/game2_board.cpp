@@ -7,18 +7,8 @@
 
 namespace Game {
 
-namespace {
-
-// A fast finger is followed in steps of this share of a cell, so no cell it crosses is missed.
-constexpr float kFollowStep = 0.2f;
-
-}  // namespace
-
 Game2Board::Game2Board(Game2BoardListener* listener, GridSession* session)
-    : listener_(listener), session_(session) {
-  static GridSession alone;
-  if (!session_) session_ = &alone;
-}
+    : listener_(listener), session_(SessionOrAlone(session)) {}
 
 // --- set-up
 
@@ -132,14 +122,10 @@ void Game2Board::Tick(const Game2Input& input) {
     hover_ = CellAt(input.worldPos);
     if (hover_ >= 0) Trigger(hover_);
   } else if (input.pressed && isDown_) {
-    const eng::Vec2 d = input.worldPos - lastPos_;
-    const float step = kFollowStep * std::min(wGap, hGap);
-    const float length = std::sqrt(d.x * d.x + d.y * d.y);
-    const int steps = std::max(1, static_cast<int>(std::ceil(length / step)));
-    for (int i = 1; i <= steps && !isGameEnd_; ++i) {
-      const float t = static_cast<float>(i) / static_cast<float>(steps);
-      Enter(CellAt({lastPos_.x + d.x * t, lastPos_.y + d.y * t}));
-    }
+    FollowFinger(lastPos_, input.worldPos, std::min(wGap, hGap), [this](eng::Vec2 p) {
+      Enter(CellAt(p));
+      return !isGameEnd_;
+    });
     lastPos_ = input.worldPos;
   }
   if (input.released) {

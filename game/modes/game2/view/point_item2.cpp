@@ -7,24 +7,11 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/runtime/object_tweens.h"
 #include "engine/tween/tween_manager.h"
+#include "game/modes/grid/view/item_refs.h"
 
 namespace Game {
 
 namespace {
-
-eng::ObjectRef Child(eng::GameObject& root, const char* path) {
-  eng::GameObject* o = root.Find(path);
-  return o ? o->Ref() : eng::ObjectRef();
-}
-
-eng::SpriteRenderer* SpriteOf(const eng::ObjectRef& o) {
-  eng::GameObject* g = o.get();
-  return g ? g->GetComponent<eng::SpriteRenderer>() : nullptr;
-}
-
-void Shown(const eng::ObjectRef& o, bool shown) {
-  if (eng::GameObject* g = o.get()) g->SetActive(shown);
-}
 
 // The start's dot sits inside its round joint; the hint's end is a diamond a little wider than
 // its line.

@@ -10,8 +10,6 @@ namespace Game {
 
 namespace {
 
-// A fast finger is followed in steps of this share of a cell, so no cell it crosses is missed.
-constexpr float kFollowStep = 0.2f;
 // Squared world distance below which the finger has not moved.
 constexpr float kStill = 1e-10f;
 
@@ -28,10 +26,7 @@ LineDir GetLineDir(const Point& p1, const Point& p2) {
 }
 
 Game4Board::Game4Board(Game4BoardListener* listener, GridSession* session)
-    : listener_(listener), session_(session) {
-  static GridSession alone;
-  if (!session_) session_ = &alone;
-}
+    : listener_(listener), session_(SessionOrAlone(session)) {}
 
 // --- set-up
 
@@ -190,17 +185,15 @@ void Game4Board::Tick(const Game4Input& input) {
     }
   } else if (input.pressed && isDown_) {
     const eng::Vec2 d = input.worldPos - lastMousePos_;
-    const float length2 = d.x * d.x + d.y * d.y;
-    if (length2 >= kStill) {
-      const float length = std::sqrt(length2);
-      const int steps = std::max(1, static_cast<int>(std::ceil(length / (kFollowStep * gap))));
-      for (int i = 1; i <= steps && !isGameEnd_; ++i) {
-        const float t = static_cast<float>(i) / static_cast<float>(steps);
-        const std::optional<Point> p = CellAt({lastMousePos_.x + d.x * t, lastMousePos_.y + d.y * t});
-        if (p == hover_) continue;
-        hover_ = p;
-        if (p) Touch(*p);
-      }
+    if (d.x * d.x + d.y * d.y >= kStill) {
+      FollowFinger(lastMousePos_, input.worldPos, gap, [this](eng::Vec2 at) {
+        const std::optional<Point> p = CellAt(at);
+        if (p != hover_) {
+          hover_ = p;
+          if (p) Touch(*p);
+        }
+        return !isGameEnd_;
+      });
       lastMousePos_ = input.worldPos;
     }
   }

@@ -3,24 +3,11 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/runtime/object_tweens.h"
 #include "engine/tween/tween_manager.h"
+#include "game/modes/grid/view/item_refs.h"
 
 namespace Game {
 
 namespace {
-
-eng::ObjectRef Child(eng::GameObject& root, const char* path) {
-  eng::GameObject* o = root.Find(path);
-  return o ? o->Ref() : eng::ObjectRef();
-}
-
-eng::SpriteRenderer* SpriteOf(const eng::ObjectRef& o) {
-  eng::GameObject* g = o.get();
-  return g ? g->GetComponent<eng::SpriteRenderer>() : nullptr;
-}
-
-void Shown(const eng::ObjectRef& o, bool shown) {
-  if (eng::GameObject* g = o.get()) g->SetActive(shown);
-}
 
 void Scaled(const eng::ObjectRef& o, float s) {
   if (eng::GameObject* g = o.get()) g->SetLocalScale({s, s, 1});

@@ -10,35 +10,22 @@
 // level; --pool prints, per family, how many figures of each line count the library gives.
 // docs/levels.md describes the file format.
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 
 #include "engine/core/log.h"
 #include "game/modes/game1/levels/level_file.h"
 #include "game/modes/game1/tools/levelgen/generator.h"
+#include "game/modes/grid/tools/levelgen_cli.h"
 
 int main(int argc, char** argv) {
   std::string out;
   bool report = false, pool = false;
   levelgen::GeneratorOptions options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--out" && i + 1 < argc) {
-      out = argv[++i];
-    } else if (arg == "--report") {
-      report = true;
-    } else if (arg == "--pool") {
-      pool = true;
-    } else if (arg == "--seed" && i + 1 < argc) {
-      options.seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
-    } else {
-      std::fprintf(stderr, "usage: levelgen --out <folder> [--report] [--pool] [--seed N]\n");
-      return 2;
-    }
-  }
+  if (!grid_tools::ReadArgs(
+          argc, argv, {{"--out", &out}, {"--report", &report}, {"--pool", &pool}, {"--seed", &options.seed}},
+          "usage: levelgen --out <folder> [--report] [--pool] [--seed N]"))
+    return 2;
   if (pool) {
     // Per family: how many figures of each line count the library gives, for drawing new ones.
     std::map<std::string, std::map<int, int>> counts;
@@ -62,19 +49,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "levelgen: %s\n", why.c_str());
     out.clear();
   }
-  if (!out.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(out, ec);
-    for (const auto& g : set) {
-      const std::string path = out + "/Level_" + std::to_string(g.number) + ".json";
-      std::ofstream file(path, std::ios::binary | std::ios::trunc);
-      file << Game::LevelToJson(g.level);
-      if (!file) {
-        std::fprintf(stderr, "levelgen: cannot write %s\n", path.c_str());
-        return 1;
-      }
-    }
-  }
+  if (!out.empty() && !grid_tools::WriteLevelFolder("levelgen", out, set,
+                                                    [](const auto& g) { return Game::LevelToJson(g.level); }))
+    return 1;
   if (report) {
     std::printf("%s\n", levelgen::CurveTable(set, options.panel).c_str());
     for (const auto& g : set) {

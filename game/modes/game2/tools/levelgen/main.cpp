@@ -10,33 +10,21 @@
 // docs/levels.md describes the file format.
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "game/modes/game2/levels/level_file.h"
 #include "game/modes/game2/tools/levelgen/generator.h"
+#include "game/modes/grid/tools/levelgen_cli.h"
 
 int main(int argc, char** argv) {
   std::string out;
   bool report = false;
   levelgen2::GeneratorOptions options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--out" && i + 1 < argc) {
-      out = argv[++i];
-    } else if (arg == "--report") {
-      report = true;
-    } else if (arg == "--levels" && i + 1 < argc) {
-      options.levels = std::atoi(argv[++i]);
-    } else if (arg == "--seed" && i + 1 < argc) {
-      options.seed = std::strtoull(argv[++i], nullptr, 10);
-    } else {
-      std::fprintf(stderr, "usage: levelgen2 --out <folder> [--report] [--seed N] [--levels N]\n");
-      return 2;
-    }
-  }
+  if (!grid_tools::ReadArgs(
+          argc, argv,
+          {{"--out", &out}, {"--report", &report}, {"--levels", &options.levels}, {"--seed", &options.seed}},
+          "usage: levelgen2 --out <folder> [--report] [--seed N] [--levels N]"))
+    return 2;
   const auto started = std::chrono::steady_clock::now();
   std::string why;
   const auto set = levelgen2::GenerateLevels(options, &why);
@@ -45,19 +33,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  if (!out.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(out, ec);
-    for (const auto& g : set) {
-      const std::string path = out + "/Level_" + std::to_string(g.number) + ".json";
-      std::ofstream file(path, std::ios::binary | std::ios::trunc);
-      file << Game::Level2ToJson(g.level);
-      if (!file) {
-        std::fprintf(stderr, "levelgen2: cannot write %s\n", path.c_str());
-        return 1;
-      }
-    }
-  }
+  if (!out.empty() && !grid_tools::WriteLevelFolder(
+                          "levelgen2", out, set, [](const auto& g) { return Game::Level2ToJson(g.level); }))
+    return 1;
   if (report) {
     std::printf("%s\n", levelgen2::CurveTable(set, options.panel).c_str());
     for (const auto& g : set) {

@@ -12,14 +12,13 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "game/modes/game4/levels/level_file4.h"
 #include "game/modes/game4/tools/levelgen/generator.h"
+#include "game/modes/grid/tools/levelgen_cli.h"
 
 namespace {
 
@@ -44,23 +43,14 @@ int main(int argc, char** argv) {
   bool report = false;
   int big = 0;
   levelgen4::GeneratorOptions options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--out" && i + 1 < argc) {
-      out = argv[++i];
-    } else if (arg == "--report") {
-      report = true;
-    } else if (arg == "--levels" && i + 1 < argc) {
-      options.levels = std::atoi(argv[++i]);
-    } else if (arg == "--big" && i + 1 < argc) {
-      big = std::atoi(argv[++i]);
-    } else if (arg == "--seed" && i + 1 < argc) {
-      options.seed = std::strtoull(argv[++i], nullptr, 10);
-    } else {
-      std::fprintf(stderr, "usage: levelgen4 [--out FILE] [--report] [--seed N] [--levels N | --big N]\n");
-      return 2;
-    }
-  }
+  if (!grid_tools::ReadArgs(argc, argv,
+                            {{"--out", &out},
+                             {"--report", &report},
+                             {"--levels", &options.levels},
+                             {"--big", &big},
+                             {"--seed", &options.seed}},
+                            "usage: levelgen4 [--out FILE] [--report] [--seed N] [--levels N | --big N]"))
+    return 2;
   const auto started = std::chrono::steady_clock::now();
   const int n = big > 0 ? big : options.levels;
   std::vector<levelgen4::GeneratedLevel> set(static_cast<size_t>(n));
@@ -83,12 +73,9 @@ int main(int argc, char** argv) {
   if (big == 0) levelgen4::BalancePanels(set, options.panel);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   if (!out.empty()) {
-    std::ofstream file(out, std::ios::binary | std::ios::trunc);
-    for (const auto& g : set) file << Game::Level4ToLine(g.level) << "\n";
-    if (!file) {
-      std::fprintf(stderr, "levelgen4: cannot write %s\n", out.c_str());
-      return 1;
-    }
+    std::string text;
+    for (const auto& g : set) text += Game::Level4ToLine(g.level) + "\n";
+    if (!grid_tools::WriteText("levelgen4", out, text)) return 1;
   }
   if (report) {
     std::printf("%s\n", levelgen4::CurveTable(set, options.panel).c_str());
