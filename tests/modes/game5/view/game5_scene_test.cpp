@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -79,6 +80,23 @@ class Game5SceneTest : public grid_test::GridSceneTest {
     const eng::Vec2 at = Screen({x, gc.Board()->Settings().warningLineY + 1});
     Pointer(Type::Press, at);
     Pointer(Type::Release, at);
+  }
+
+  // Drops fruit into a small box; when `cover` opens a screen over the game, waits long enough
+  // for a full box to end the game behind it, else `uncover` closes it and play goes on. True
+  // when a game ended behind the screen.
+  bool PlayUntilTheGameEndsBehind(GameControl5& gc, const std::function<bool()>& cover,
+                                  const std::function<void()>& uncover) {
+    for (int drops = 0; drops < 60 && !gc.Board()->IsEnd(); ++drops) {
+      Drop(gc, drops % 2 ? -0.5f : 0.5f);
+      Run(34);
+      if (!cover()) continue;
+      RunSeconds(7);
+      if (gc.Board()->IsEnd()) return true;
+      uncover();
+      Run(30);
+    }
+    return false;
   }
 
   bool Shown(const char* path) {
@@ -262,20 +280,9 @@ TEST_F(Game5SceneTest, AGameThatEndsWhileTheGiftIsOpenShowsGameOverOnceTheGiftIs
   ASSERT_NE(gc, nullptr);
   UIGiftGame5& gift = UIMgr::GetUI<UIGiftGame5>();
   UIGameOver5& over = UIMgr::GetUI<UIGameOver5>();
-  bool endedBehindTheGift = false;
-  for (int drops = 0; drops < 60 && !gc->Board()->IsEnd(); ++drops) {
-    Drop(*gc, drops % 2 ? -0.5f : 0.5f);
-    Run(34);
-    if (!gift.IsShow()) continue;
-    RunSeconds(7);  // long enough for a full box to end the game
-    if (gc->Board()->IsEnd()) {
-      endedBehindTheGift = true;
-      break;
-    }
-    gift.GetBt();
-    Run(2);
-  }
-  ASSERT_TRUE(endedBehindTheGift) << "no game in this box ended behind an open gift";
+  ASSERT_TRUE(PlayUntilTheGameEndsBehind(
+      *gc, [&gift] { return gift.IsShow(); }, [&gift] { gift.GetBt(); }))
+      << "no game in this box ended behind an open gift";
   EXPECT_TRUE(gift.IsShow());
   EXPECT_FALSE(over.IsShow()) << "game over waits for the gift";
   RunSeconds(2);
@@ -299,21 +306,12 @@ TEST_F(Game5SceneTest, AGameThatEndsBehindThePauseScreenReplacesItWithGameOver) 
   ASSERT_NE(gc, nullptr);
   UIPauseGame5& pause = UIMgr::GetUI<UIPauseGame5>();
   UIGameOver5& over = UIMgr::GetUI<UIGameOver5>();
-  bool endedBehindThePause = false;
-  for (int drops = 0; drops < 60 && !gc->Board()->IsEnd(); ++drops) {
-    Drop(*gc, drops % 2 ? -0.5f : 0.5f);
-    Run(34);
-    if (!gc->Board()->Warning()) continue;
-    pause.Open([] { UIMgr::CloseUI<UIGame5>(); });
-    RunSeconds(7);
-    if (gc->Board()->IsEnd()) {
-      endedBehindThePause = true;
-      break;
-    }
-    pause.ContinueBt();
-    Run(30);
-  }
-  ASSERT_TRUE(endedBehindThePause) << "no game in this box ended behind the pause screen";
+  const auto pauseOnTheWarning = [gc, &pause] {
+    if (gc->Board()->Warning()) pause.Open([] { UIMgr::CloseUI<UIGame5>(); });
+    return pause.IsShow();
+  };
+  ASSERT_TRUE(PlayUntilTheGameEndsBehind(*gc, pauseOnTheWarning, [&pause] { pause.ContinueBt(); }))
+      << "no game in this box ended behind the pause screen";
   EXPECT_FALSE(pause.IsShow());
   ASSERT_TRUE(over.IsShow());
 
