@@ -60,6 +60,11 @@ endif()
 if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT PUZZLES_SANITIZE)
   target_compile_options(puzzles_test_main PUBLIC -O1)
 endif()
+# The sanitizer tree (scripts/test.sh) builds at -O1, which runs the suite in half the CPU time
+# of -O0; the tests' own code stays at -O0 there, which saves most of what -O1 costs to compile.
+if(PUZZLES_SANITIZE)
+  target_compile_options(puzzles_test_main PUBLIC -O0)
+endif()
 
 # puzzles_test(NAME SOURCES... [DEPS targets...] [NO_PCH] [NO_UNITY]): one GoogleTest executable;
 # every test case is a CTest test of its own, so the suite runs in parallel. The sources of one

@@ -9,7 +9,8 @@
 # FUZZ_PARALLEL=N    targets fuzzed at once (default 1)
 # FUZZ_KEEP_GOING=1  go on after a finding (libFuzzer's fork mode): for long runs
 # FUZZ_OPTIONS       more libFuzzer flags for every target run (e.g. -only_ascii=1)
-# FUZZ_BUILD_DIR     the build folder (default build-fuzz); FUZZ_BUILD_JOBS its -j (default nproc)
+# FUZZ_BUILD_DIR     the build folder (default build-fuzz; one configured before is built as it is,
+#                    and needs -DPUZZLES_FUZZ=ON); FUZZ_BUILD_JOBS its -j (default nproc)
 # Findings land in <build>/fuzz-runs/<name>/artifacts/, the corpus grown in .../corpus/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,9 +29,18 @@ if [[ ${#targets[@]} -eq 0 ]]; then
   done
 fi
 
-# -O1 keeps the build cheap and the fuzzing fast; line tables are all a stack trace reads.
-CC=${CC:-clang-14} CXX=${CXX:-clang++-14} cmake -S . -B "$build" -G Ninja -DPUZZLES_FUZZ=ON -DPUZZLES_BENCH=OFF \
-  -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" >/dev/null
+# A folder configured before (scripts/test.sh's sanitizer tree, with -DPUZZLES_FUZZ=ON) is built
+# as it is; a new one is configured here. -O1 keeps that build cheap and the fuzzing fast; line
+# tables are all a stack trace reads.
+if [[ -f $build/CMakeCache.txt ]]; then
+  if ! grep -q '^PUZZLES_FUZZ:BOOL=ON$' "$build/CMakeCache.txt"; then
+    echo "fuzz.sh: $build was configured without -DPUZZLES_FUZZ=ON" >&2
+    exit 2
+  fi
+else
+  CC=${CC:-clang-14} CXX=${CXX:-clang++-14} cmake -S . -B "$build" -G Ninja -DPUZZLES_FUZZ=ON -DPUZZLES_BENCH=OFF \
+    -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" >/dev/null
+fi
 cmake --build "$build" -j "${FUZZ_BUILD_JOBS:-$(nproc)}" --target $(printf 'fuzz_%s ' "${targets[@]}")
 
 export LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan.supp UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

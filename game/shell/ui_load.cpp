@@ -165,7 +165,7 @@ void UILoad::LoadGameScene() {
   ZarPlatform::GameToPlatform::Instance().EnterGame();
   eng::LogInfo("LoadGameScene");
   PlayAnim(false);
-  Wait(kLeaveDelay, [this] {
+  Wait(kLeaveDelay, [] {
     Transition::LoadScene(SceneType::Main, [] {
       if (UILoad* ui = Existing()) ui->Close();
     });

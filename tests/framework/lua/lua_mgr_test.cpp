@@ -68,8 +68,8 @@ TEST_F(LuaTest, ScriptReachesOnlyTheSafeLibraries) {
       "local m = require 'io'; assert(type(m) ~= 'table')",
       "assert(not pcall(setmetatable, {}, {__gc = function() end}))",
       "assert(getmetatable(setmetatable({}, {__index = {v = 1}})).__index.v == 1)",
-      "local ok, e = xpcall(error, function(m) return 'handled ' .. m end, 'x'); assert(not ok and e == "
-      "'handled x')",
+      ("local ok, e = xpcall(error, function(m) return 'handled ' .. m end, 'x'); assert(not ok and e == "
+       "'handled x')"),
       "assert(select('#', xpcall(function() return 1, nil, 3 end, print)) == 4)",
       "local ok = pcall(require, 'socket.core'); assert(ok and package.loaded['socket.core'] == true)",
   };
