@@ -272,7 +272,7 @@ class Tapped : public UIBase_Size {
  public:
   ZarResFrame::UILayer UILayer() const override { return kLayer; }
   void OnInit() override {
-    for (eng::Button* b : game()->GetComponentsInChildren<eng::Button>(true))
+    for (eng::Button* b : game()->template GetComponentsInChildren<eng::Button>(true))
       b->OnClick().AddListener([this, name = b->Owner().Name()] {
         taps.push_back(name);
         if (name == "CloseBt") Close();
