@@ -13,6 +13,7 @@
 #include <random>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "app/game_setup.h"
 #include "app/screens_lab/screens_lab_director.h"
@@ -627,8 +628,20 @@ void Soak::GiveProgress() {
   for (const Game::ModeInfo* m : built_) {
     if (!m->LevelBased() || m->levelCount <= 0) continue;
     const int upTo = std::min(m->levelCount - 1, 60 + Pick(60));
-    if (m->progress.stars && m->list.starList)
-      for (int n = 1; n <= upTo; n++) (prefs.*m->progress.stars)(n, true, 1 + Pick(3));
+    if (m->progress.stars && m->list.starList) {
+      std::vector<int> stars(static_cast<size_t>(upTo) + 1, 0);
+      int total = 0;
+      for (int n = 1; n <= upTo; n++) total += stars[static_cast<size_t>(n)] = 1 + Pick(3);
+      // Stars open the panels: a player who got this far has earned the stars of the panel the
+      // next level is in (random stars alone could leave it, and every entry in reach, locked).
+      const int panel = upTo / std::max(m->list.levelsPerPanel, 1);
+      const int need = panel * m->list.panelNeedStarCount * 3;
+      for (int n = 1; n <= upTo && total < need; n++) {
+        total += 3 - stars[static_cast<size_t>(n)];
+        stars[static_cast<size_t>(n)] = 3;
+      }
+      for (int n = 1; n <= upTo; n++) (prefs.*m->progress.stars)(n, true, stars[static_cast<size_t>(n)]);
+    }
     if (m->progress.setPassed) (prefs.*m->progress.setPassed)(upTo);
   }
 }
